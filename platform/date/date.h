@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// Calendar dates as Julian Day Numbers, the program's date format and epoch,
+// and the one clock that says what day it is.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace date {
+
+// A Julian Day Number; 0 is the empty date, earlier than every real date.
+using Date = std::int32_t;
+inline constexpr Date kEmpty = 0;
+
+struct Ymd {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// True when year, month and day name a day of the Gregorian calendar
+// (years 1 to 9999).
+bool is_valid(int year, int month, int day);
+
+// The day number of a calendar date; kEmpty when it is no calendar date.
+Date from_ymd(int year, int month, int day);
+
+// The calendar date of a day number; {0, 0, 0} for the empty date.
+Ymd to_ymd(Date d);
+
+// The year of a date; 0 for the empty date.
+int year(Date d);
+
+// --- the settings of the run -------------------------------------------
+// Century display: off (the default) writes "dd-mm-yy", on "dd-mm-yyyy".
+void set_century(bool on);
+bool century();
+
+// The date epoch: a two-digit year is read as the year from epoch to
+// epoch + 99 that ends in those two digits. The default is 1900.
+void set_epoch(int epoch);
+int epoch();
+
+// A date written in the date format; the empty date has blanks in place of
+// the digits («  -  -  »).
+std::string format(Date d);
+
+// Reads a text in the date format ("dd-mm-yy" or "dd-mm-yyyy"), the year
+// by the epoch when it has two digits. A text whose digits are all blank is
+// the empty date; a text that is no calendar date, or not of the format,
+// gives nullopt.
+std::optional<Date> parse(std::string_view text);
+
+// The eight characters of a date field in a table file: "YYYYMMDD", or eight
+// blanks for the empty date.
+std::string to_dbf(Date d);
+
+// Reads eight characters of a date field; eight blanks (or a field that
+// names no calendar date) read as the empty date.
+Date from_dbf(std::string_view field);
+
+// --- the clock -----------------------------------------------------------
+// Today's local date. Every reader of "today" asks here.
+Date today();
+
+// Replaces the clock (tests); an empty function restores the system clock.
+void set_clock(std::function<Date()> clock);
+
+}  // namespace date
