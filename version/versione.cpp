@@ -58,9 +58,9 @@ long long whole_value(const std::string& s) { return std::llround(text::val(s));
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool same_name_ignoring_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return ascii_lower(x) == ascii_lower(y);
+           });
 }
 
 // ---- the file system ------------------------------------------------------
@@ -131,8 +131,8 @@ void put_record(const std::string& version, const FileStamp& stamp) {
 
 std::string missing_executable_message(const std::string& executable,
                                        const std::string& current_dir) {
-    return "L'eseguibile passato non esiste nella dir corrente\r\r(Eseguibile:" + executable +
-           ")" + "\r" + "(Dir corrente: " + current_dir + ")";
+    return "L'eseguibile passato non esiste nella dir corrente\r\r(Eseguibile:" + executable + ")" +
+           "\r" + "(Dir corrente: " + current_dir + ")";
 }
 
 // The message for a given version that is not of the form "NN.NNx"; nullopt
@@ -196,9 +196,9 @@ std::string advance_version(const std::string& version_utf8, bool stamp_changed)
 // Days and seconds since 1970-01-01 of a broken-down time, read as if UTC.
 std::chrono::seconds seconds_of(const std::tm& t) {
     using namespace std::chrono;
-    const sys_days day = year_month_day{year{t.tm_year + 1900},
-                                        month{static_cast<unsigned>(t.tm_mon + 1)},
-                                        std::chrono::day{static_cast<unsigned>(t.tm_mday)}};
+    const sys_days day =
+        year_month_day{year{t.tm_year + 1900}, month{static_cast<unsigned>(t.tm_mon + 1)},
+                       std::chrono::day{static_cast<unsigned>(t.tm_mday)}};
     return day.time_since_epoch() + hours{t.tm_hour} + minutes{t.tm_min} + seconds{t.tm_sec};
 }
 
@@ -214,8 +214,9 @@ FileStamp stamp_at(std::chrono::sys_seconds written, std::chrono::seconds utc_of
     const hh_mm_ss<seconds> tod{local - day};
 
     FileStamp stamp;
-    stamp.day = date::from_ymd(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
-                               static_cast<int>(unsigned(ymd.day())));
+    stamp.day =
+        date::from_ymd(static_cast<int>(ymd.year()), static_cast<int>(unsigned(ymd.month())),
+                       static_cast<int>(unsigned(ymd.day())));
     char hhmmss[16];
     std::snprintf(hhmmss, sizeof hhmmss, "%02d:%02d:%02d", static_cast<int>(tod.hours().count()),
                   static_cast<int>(tod.minutes().count()), static_cast<int>(tod.seconds().count()));
@@ -237,8 +238,8 @@ std::optional<FileStamp> file_stamp(const std::string& path) {
     std::error_code ec;
     const fs::file_time_type written = fs::last_write_time(path, ec);
     if (ec) return std::nullopt;
-    const auto utc = std::chrono::floor<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(written));
+    const auto utc =
+        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
     return stamp_at(utc, utc_offset_now());
 }
 
@@ -247,7 +248,8 @@ std::optional<FileStamp> file_stamp(const std::string& path) {
 std::string VERSIONE(const std::string& executable, const std::optional<std::string>& version) {
     // The table goes beside the running executable. Its directory is used as
     // it stands: upper-cased it would name another directory here.
-    return versione_in(executable, version, kit::CFILEPATH(kit::GETMODULEFILENAME(kit::GETINSTANCE())));
+    return versione_in(executable, version,
+                       kit::CFILEPATH(kit::GETMODULEFILENAME(kit::GETINSTANCE())));
 }
 
 std::string versione_in(const std::string& executable, const std::optional<std::string>& version,
