@@ -150,21 +150,18 @@ TEST_F(VersionTest, MissingExecutableIsReportedAndTouchesNoFile) {
     const std::string missing = dir + "Gattini.exe";
     const std::string cwd = fs::current_path().string();
 
-    BoxCatcher catcher;
-    EXPECT_EQ(versione::versione_in(missing, std::nullopt, dir), "Errore");
-    ASSERT_EQ(catcher.boxes.size(), 1u);
-    EXPECT_EQ(catcher.boxes[0].caption, "FUNC Versione()");
-    EXPECT_TRUE(catcher.boxes[0].critical);
-    EXPECT_EQ(catcher.boxes[0].text,
-              "L'eseguibile passato non esiste nella dir corrente\r\r(Eseguibile:" + missing +
-                  ")\r(Dir corrente: " + cwd + ")");
+    EXPECT_EQ(start_with(missing, std::nullopt), "Errore");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "FUNC Versione()");
+    EXPECT_TRUE(boxes[0].critical);
+    EXPECT_EQ(boxes[0].text, "L'eseguibile passato non esiste nella dir corrente\r\r(Eseguibile:" +
+                                 missing + ")\r(Dir corrente: " + cwd + ")");
     EXPECT_FALSE(fs::exists(table_file));
 
     // A directory is no executable either; a given version is not even looked at.
-    BoxCatcher second;
-    EXPECT_EQ(versione::versione_in(dir, std::string("bad"), dir), "Errore");
-    ASSERT_EQ(second.boxes.size(), 1u);
-    EXPECT_NE(second.boxes[0].text.find("(Eseguibile:" + dir + ")"), std::string::npos);
+    EXPECT_EQ(start_with(dir, std::string("bad")), "Errore");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.find("(Eseguibile:" + dir + ")"), std::string::npos);
     EXPECT_FALSE(fs::exists(table_file));
     EXPECT_TRUE(errors.empty());
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/date/date.h"
+#include "platform/kit/errorsys.h"
 #include "platform/table/engine.h"
 #include "version/versione.h"
 
@@ -113,6 +114,7 @@ class VersionTest : public ::testing::Test {
         set_zone("UTC0");
         previous_handler_ = table::set_error_handler([this](const table::Error& e) {
             errors.push_back(e);
+            stacks.push_back(kit::call_stack());
             return table::Answer::Default;
         });
         write_executable("first build");
@@ -143,8 +145,12 @@ class VersionTest : public ::testing::Test {
 
     // One start of the program, with the table in the temporary directory.
     std::string start(const std::optional<std::string>& version = std::nullopt) {
+        return start_with(exe, version);
+    }
+    std::string start_with(const std::string& executable,
+                           const std::optional<std::string>& version) {
         BoxCatcher catcher;
-        std::string result = versione::versione_in(exe, version, dir);
+        std::string result = versione::versione_in(executable, version, dir);
         boxes.insert(boxes.end(), catcher.boxes.begin(), catcher.boxes.end());
         EXPECT_TRUE(table::open_areas().empty()) << "the version table was left open";
         return result;
@@ -184,6 +190,7 @@ class VersionTest : public ::testing::Test {
     std::string table_file;  // dir + "VERSI.ONE"
     std::vector<Box> boxes;
     std::vector<table::Error> errors;
+    std::vector<std::vector<std::string>> stacks;  // the call stack at each error
 
   private:
     QByteArray previous_tz_;
