@@ -43,7 +43,23 @@ public:
     }
     void forget() { dialog_ = nullptr; }
 
+    // Centres the whole window, frame included, on its screen.
+    void centre_on_screen() {
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        move(area.x() + (area.width() - frame.width()) / 2,
+             area.y() + (area.height() - frame.height()) / 2);
+    }
+    bool centred = false;
+
 protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        // The frame is known once the window shows.
+        if (centred) centre_on_screen();
+    }
     void paintEvent(QPaintEvent* event) override {
         QDialog::paintEvent(event);
         // The paint handler runs right after the paint, from the event loop:
@@ -359,16 +375,9 @@ int TDialog::Activate(bool centered, Handler on_paint, Handler on_init) {
     if (on_init) on_init();
     if (!window) return result_;
     window_->setWindowTitle(QString::fromStdString(caption_));
-    if (centered) {
-        // On the screen, whatever the owner.
-        QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            const QSize size = window_->size();
-            window_->move(area.x() + (area.width() - size.width()) / 2,
-                          area.y() + (area.height() - size.height()) / 2);
-        }
-    }
+    // Centred on the screen, whatever the owner.
+    window_->centred = centered;
+    if (centered) window_->centre_on_screen();
     window_->setModal(true);
     DialogRunning running;
     running_ = true;
