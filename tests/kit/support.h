@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// What the kit's tests share: the errors the kit raised, and the shell
-// requests it made.
+// What the kit's tests share: catching the kit's errors, running a dialog.
 #pragma once
 
+#include <QTemporaryDir>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/table/engine.h"
+class QTimer;
 
 namespace kit {
 class TDialog;
@@ -15,11 +17,29 @@ class TDialog;
 
 namespace kit_test {
 
-// The kit errors raised since the last call, and clears the record.
-std::vector<table::Error> take_errors();
+struct Caught {
+    std::string description;
+    std::string details;  // "Operation: ..." as the error dialog shows it
+};
 
-// The SHELLEXECUTE calls since the last call: "verb|file".
-std::vector<std::string> take_shell_calls();
+// While it lives, the working directory is a fresh temporary one (where the
+// error handler writes Error.log), and every error dialog that comes up is
+// read and answered with "&Default".
+class ErrorCatcher {
+public:
+    ErrorCatcher();
+    ~ErrorCatcher();
+    // The errors caught since the last call.
+    std::vector<Caught> take();
+
+private:
+    QTemporaryDir dir_;
+    QString previous_dir_;
+    std::unique_ptr<QTimer> timer_;
+};
+
+// Used by the stand-in handler.
+void record_error(const std::string& description, const std::string& details);
 
 // Activates the dialog (centred) and, once it shows, runs body inside its
 // modal loop; then ends the dialog unless body did. Returns Activate's result.

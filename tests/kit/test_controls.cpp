@@ -21,6 +21,7 @@
 #include "platform/kit/icon.h"
 #include "platform/kit/multiget.h"
 #include "platform/kit/say.h"
+#include "platform/kit/shell.h"
 #include "platform/kit/urllink.h"
 #include "support.h"
 
@@ -108,7 +109,10 @@ TEST(URLLink, ColoursCursorTooltipAndSize) {
     TURLLink* link = TURLLink::ReDefine(106, *d, "www.zendracattery.example",
                                         "www.zendracattery.example",
                                         "Vai al sito Zendra's Cattery", font);
-    kit_test::take_shell_calls();
+    std::vector<std::string> shell_calls;
+    set_shell_sink([&](const ShellRequest& r) {
+        shell_calls.push_back(std::string(r.kind == ShellRequest::Kind::OpenAddress ? "open" : "start") + "|" + r.target);
+    });
     run_modal(*d, [&] {
         auto* label = static_cast<QLabel*>(link->widget());
         EXPECT_EQ(label->text(), "www.zendracattery.example");
@@ -141,8 +145,12 @@ TEST(URLLink, ColoursCursorTooltipAndSize) {
         // The right button does nothing.
         QTest::mouseClick(label, Qt::RightButton, {}, QPoint(2, 2));
     });
-    EXPECT_EQ(kit_test::take_shell_calls(),
-              std::vector<std::string>{"open|www.zendracattery.example"});
+    set_shell_sink({});
+    // One opening of the address (the shell adds the scheme it needs).
+    ASSERT_EQ(shell_calls.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(shell_calls[0]).startsWith("open|"));
+    EXPECT_TRUE(QString::fromStdString(shell_calls[0]).endsWith("www.zendracattery.example"))
+        << shell_calls[0];
 }
 
 TEST(Bitmap, OneActionPerLeftPressNoneForTheDoubleClickOrTheRightButton) {

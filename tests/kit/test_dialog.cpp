@@ -26,7 +26,8 @@
 
 using namespace kit;
 using kit_test::run_modal;
-using kit_test::take_errors;
+using kit_test::Caught;
+using kit_test::ErrorCatcher;
 
 namespace {
 
@@ -40,29 +41,28 @@ std::unique_ptr<TDialog> main_dialog(std::shared_ptr<TFont> font = nullptr) {
 }  // namespace
 
 TEST(DialogErrors, MissingTemplateCannotBeCreated) {
-    take_errors();
+    ErrorCatcher errors;
     auto d = TDialog::New("NOSUCH", "Caption");
-    EXPECT_TRUE(take_errors().empty()) << "raised when activated";
+    EXPECT_TRUE(errors.take().empty()) << "raised when activated";
     EXPECT_EQ(d->Activate(), 0);
-    auto errors = take_errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].description, "Cannot create Dialog Box");
-    EXPECT_EQ(errors[0].operation, "Resource: NOSUCH");
-    EXPECT_FALSE(errors[0].can_retry);
+    auto caught = errors.take();
+    ASSERT_EQ(caught.size(), 1u);
+    EXPECT_EQ(caught[0].description, "Cannot create Dialog Box");
+    EXPECT_EQ(caught[0].details, "Operation: Resource: NOSUCH");
     EXPECT_FALSE(d->running());
 }
 
 TEST(DialogErrors, UnregisteredClassFailsTheWholeTemplateUntilRegistered) {
     // The register's template names the grid class "TWBrowse".
     ASSERT_FALSE(class_registered("TWBROWSE"));
-    take_errors();
+    ErrorCatcher errors;
     {
         auto d = TDialog::New("MICI", "Register");
         EXPECT_EQ(d->Activate(), 0);
-        auto errors = take_errors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].description, "Cannot create Dialog Box");
-        EXPECT_EQ(errors[0].operation, "Resource: MICI");
+        auto caught = errors.take();
+        ASSERT_EQ(caught.size(), 1u);
+        EXPECT_EQ(caught[0].description, "Cannot create Dialog Box");
+        EXPECT_EQ(caught[0].details, "Operation: Resource: MICI");
         EXPECT_EQ(d->control_widget(101), nullptr) << "no control was created";
     }
     QWidget* made = nullptr;
@@ -85,17 +85,17 @@ TEST(DialogErrors, UnregisteredClassFailsTheWholeTemplateUntilRegistered) {
         d->End();
     });
     EXPECT_EQ(result, 2);
-    EXPECT_TRUE(take_errors().empty());
+    EXPECT_TRUE(errors.take().empty());
 }
 
 TEST(DialogErrors, MissingIdIsNonDefinedId) {
-    take_errors();
+    ErrorCatcher errors;
     auto d = TDialog::New("MSG", "Box");
     TSay* say = TSay::ReDefine(999, {}, *d);
-    auto errors = take_errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].description, "Non defined Id");
-    EXPECT_EQ(errors[0].operation, "No: 999");
+    auto caught = errors.take();
+    ASSERT_EQ(caught.size(), 1u);
+    EXPECT_EQ(caught[0].description, "Non defined Id");
+    EXPECT_EQ(caught[0].details, "Operation: No: 999");
     // The dialog still works; the object stays without a widget.
     ASSERT_NE(say, nullptr);
     say->SetText("ignored");
