@@ -112,8 +112,8 @@ ErrorDialog::ErrorDialog(const table::Error& error, const std::vector<std::strin
     layout->addLayout(top);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-    setMinimumWidth(440);
+    // Wide enough for a path in the details without crowding the buttons.
+    setMinimumWidth(std::max(460, layout->minimumSize().width()));
 
     // The connections.
     connect(see_log, &QPushButton::clicked, this, &ErrorDialog::show_log);
