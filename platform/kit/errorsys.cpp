@@ -46,8 +46,8 @@ table::Answer handle_error(const table::Error& error) {
     report.program = GETMODULEFILENAME(GETINSTANCE());
     report.call_stack = call_stack();
     report.areas = table::open_areas();
-    const std::string log_path = QDir::current().absoluteFilePath(QStringLiteral("Error.log"))
-                                     .toStdString();
+    const std::string log_path =
+        QDir::current().absoluteFilePath(QStringLiteral("Error.log")).toStdString();
     const std::string log_problem = write_error_log(log_path, report);
 
     // Without a GUI there is nobody to ask: the report goes to the standard

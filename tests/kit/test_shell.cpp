@@ -23,7 +23,7 @@ using Kind = kit::ShellRequest::Kind;
 
 // Catches every shell request of a test instead of the desktop.
 class ShellCapture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kit::set_shell_sink([this](const ShellRequest& request) { requests.push_back(request); });
     }
@@ -107,12 +107,15 @@ TEST_F(ShellCapture, OtherCommandLinesStartAProgramWithLiteralArguments) {
         {"notepad.exe Error.log", "notepad.exe", {"Error.log"}},
         {"felimetro", "felimetro", {}},
         {"ls -l  /tmp; rm -rf ~", "ls", {"-l", "/tmp;", "rm", "-rf", "~"}},
-        {"echo $(id) `id` && touch x | cat > y", "echo",
+        {"echo $(id) `id` && touch x | cat > y",
+         "echo",
          {"$(id)", "`id`", "&&", "touch", "x", "|", "cat", ">", "y"}},
-        {"\"/opt/Il Felimetro/felimetro\" \"due parole\"", "/opt/Il Felimetro/felimetro",
+        {"\"/opt/Il Felimetro/felimetro\" \"due parole\"",
+         "/opt/Il Felimetro/felimetro",
          {"due parole"}},
         // Not the URL handler's exact words: an ordinary program.
-        {"rundll32.exe url.dll,OpenURL https://x.example", "rundll32.exe",
+        {"rundll32.exe url.dll,OpenURL https://x.example",
+         "rundll32.exe",
          {"url.dll,OpenURL", "https://x.example"}},
     };
     for (const Case& c : cases) {
@@ -145,9 +148,8 @@ TEST(ShellDesktop, ShellCharactersReachTheProgramAsText) {
     const QString d = dir.path();
     // Through a command interpreter this would create "a" and "b", and "c"
     // from the substitution; started directly, touch gets the words as names.
-    const std::string line = ("touch " + d + "/a;touch " + d + "/b " + d + "/$(touch " + d +
-                              "/c)")
-                                 .toStdString();
+    const std::string line =
+        ("touch " + d + "/a;touch " + d + "/b " + d + "/$(touch " + d + "/c)").toStdString();
     EXPECT_GT(kit::WINEXEC(line), 31);
     ASSERT_TRUE(appears(d + "/b"));
     EXPECT_TRUE(appears(d + "/a;touch"));
@@ -169,8 +171,7 @@ TEST_F(ShellCapture, OpenOfTheLinkHostPartIsAWebAddress) {
     EXPECT_TRUE(requests[0].command_line.empty());
 
     requests.clear();
-    EXPECT_GT(kit::SHELLEXECUTE(nullptr, "", "http://www.zendracattery.example/gatti", "", ""),
-              32);
+    EXPECT_GT(kit::SHELLEXECUTE(nullptr, "", "http://www.zendracattery.example/gatti", "", ""), 32);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, "http://www.zendracattery.example/gatti");
 }
@@ -187,8 +188,8 @@ TEST_F(ShellCapture, StartOfTheRunningExecutableInTheCurrentDirectory) {
     requests.clear();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_GT(kit::SHELLEXECUTE(nullptr, "open", exe, "--uno \"due tre\"", dir.path().toStdString()),
-              32);
+    EXPECT_GT(
+        kit::SHELLEXECUTE(nullptr, "open", exe, "--uno \"due tre\"", dir.path().toStdString()), 32);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, exe);
     EXPECT_EQ(requests[0].args, (std::vector<std::string>{"--uno", "due tre"}));
@@ -204,8 +205,9 @@ TEST_F(ShellCapture, OpenOfADocumentGoesToItsViewer) {
     EXPECT_GT(kit::SHELLEXECUTE(nullptr, "open", "Error.log", "", dir.path().toStdString()), 32);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, Kind::OpenAddress);
-    EXPECT_EQ(requests[0].target,
-              QUrl::fromLocalFile(dir.filePath(QStringLiteral("Error.log"))).toString().toStdString());
+    EXPECT_EQ(
+        requests[0].target,
+        QUrl::fromLocalFile(dir.filePath(QStringLiteral("Error.log"))).toString().toStdString());
 }
 
 TEST_F(ShellCapture, NothingToOpenOrAnUnknownVerbReachesNothing) {
