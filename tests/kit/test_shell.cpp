@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -69,6 +70,34 @@ TEST(Module, FileNameIsTheWholePathOfTheRunningExecutable) {
     EXPECT_EQ(kit::CFILEPATH(path) + "kit_tests", path);
     // Another module's handle names no file of ours.
     EXPECT_EQ(kit::GETMODULEFILENAME(kit::GETINSTANCE() + 1), "");
+    // For the copy run from a long path below.
+    ::testing::Test::RecordProperty("module_file", path);
+}
+
+TEST(Module, FileNameOfALongPathIsNotCut) {
+    // A copy of this program, deep enough for a path of well over 260
+    // characters, runs the test above and reports the name it got.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString deep = dir.path();
+    for (int i = 0; i < 5; ++i)
+        deep += QStringLiteral("/cartella_dei_mici_di_zendra_con_un_nome_molto_lungo_%1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString copy = deep + QStringLiteral("/kit_tests");
+    ASSERT_GT(copy.size(), 300);
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner));
+    const QString report = dir.filePath(QStringLiteral("report.xml"));
+    QProcess child;
+    child.start(
+        copy, {QStringLiteral("--gtest_filter=Module.FileNameIsTheWholePathOfTheRunningExecutable"),
+               QStringLiteral("--gtest_output=xml:") + report});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    QFile xml(report);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString expected = QStringLiteral("name=\"module_file\" value=\"%1\"").arg(copy);
+    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(expected)) << expected.toStdString();
 }
 
 TEST_F(ShellCapture, BannerCommandLineOpensTheAddressWhole) {
