@@ -34,6 +34,8 @@ const Refusal kRefusals[] = {
     {"BlanksAroundCount", " 01.00a ", kLength},
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class RefusalTest : public VersionTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusalTest, ShowsItsMessageAndLeavesTheTableAlone) {

@@ -46,6 +46,8 @@ const Progression kProgressions[] = {
      " 1.01a"},
 };
 
+void PrintTo(const Progression& c, std::ostream* os) { *os << c.name; }
+
 class ProgressionTest : public VersionTest, public ::testing::WithParamInterface<Progression> {};
 
 const auto kKept = utc(2026, 3, 10, 14, 25, 36);
