@@ -384,6 +384,16 @@ bool TDialog::create_controls() {
                 first_tab_stop = w;
             }
             w->setVisible((c.style & WS_VISIBLE) != 0);
+            // A control without a text of its own is named by the static
+            // text before it, as screen readers expect.
+            if (!widgets_.empty() && (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                      qobject_cast<QPlainTextEdit*>(w))) {
+                if (auto* label = qobject_cast<QLabel*>(widgets_.back().second);
+                    label && !label->text().isEmpty()) {
+                    w->setAccessibleName(label->text());
+                    label->setBuddy(w);
+                }
+            }
             widgets_.emplace_back(c.id, w);
         }
     }
