@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "platform/kit/classregistry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace kit {
+
+namespace {
+
+std::string key_of(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+constexpr const char* kStandard[] = {"BUTTON", "STATIC", "EDIT", "COMBOBOX", "LISTBOX",
+                                     "SCROLLBAR"};
+
+std::map<std::string, WidgetFactory>& registry() {
+    static std::map<std::string, WidgetFactory> classes;
+    return classes;
+}
+
+}  // namespace
+
+bool is_standard_class(std::string_view name) {
+    const std::string key = key_of(name);
+    return std::any_of(std::begin(kStandard), std::end(kStandard),
+                       [&](const char* s) { return key == s; });
+}
+
+void register_class(std::string_view name, WidgetFactory factory) {
+    if (name.empty() || is_standard_class(name)) return;
+    registry().try_emplace(key_of(name), std::move(factory));
+}
+
+bool class_registered(std::string_view name) {
+    return is_standard_class(name) || registry().count(key_of(name)) != 0;
+}
+
+WidgetFactory class_factory(std::string_view name) {
+    auto it = registry().find(key_of(name));
+    return it == registry().end() ? WidgetFactory{} : it->second;
+}
+
+}  // namespace kit

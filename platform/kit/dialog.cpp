@@ -1,0 +1,394 @@
+// SPDX-License-Identifier: MIT
+#include "platform/kit/dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "platform/kit/bitmap.h"
+#include "platform/kit/classregistry.h"
+#include "platform/kit/dialogunits.h"
+#include "platform/kit/errorsys.h"
+#include "platform/kit/font.h"
+#include "platform/kit/icon.h"
+#include "platform/kit/kiterror.h"
+
+namespace kit {
+
+// ---- the window -------------------------------------------------------------
+
+class TDialog::Window : public QDialog {
+public:
+    Window(TDialog* dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {}
+    ~Window() override {
+        if (dialog_) dialog_->window_ = nullptr;
+    }
+    void forget() { dialog_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QDialog::paintEvent(event);
+        // The paint handler runs right after the paint, from the event loop:
+        // it may end the dialog, which must not happen inside the paint.
+        if (dialog_ && dialog_->on_paint_ && !dialog_->paint_pending_) {
+            dialog_->paint_pending_ = true;
+            TDialog* d = dialog_;
+            QTimer::singleShot(0, this, [d] { d->paint_done(); });
+        }
+    }
+    // Esc and the close box end the dialog as End does.
+    void reject() override {
+        if (dialog_) {
+            dialog_->End(2);
+        } else {
+            QDialog::reject();
+        }
+    }
+
+private:
+    TDialog* dialog_;
+};
+
+namespace {
+
+// Drop-down lists open below the box, as many rows as the template's height
+// allows, whatever the desktop style would do.
+class ComboStyle : public QProxyStyle {
+public:
+    ComboStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+Qt::Alignment static_alignment(Style style) {
+    switch (style & SS_TYPEMASK) {
+        case SS_CENTER: return Qt::AlignHCenter | Qt::AlignTop;
+        case SS_RIGHT: return Qt::AlignRight | Qt::AlignTop;
+        default: return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+constexpr QSize kIconSize(32, 32);
+
+// The widget of a control of a standard class, or through its class's
+// factory; `geometry` may be adjusted to what the control really occupies.
+QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry) {
+    const QString text = QString::fromStdString(c.text);
+    const std::string cls = [&] {
+        std::string u = c.class_name;
+        for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return u;
+    }();
+    if (cls == "BUTTON") {
+        switch (c.style & BS_TYPEMASK) {
+            case BS_GROUPBOX: {
+                auto* box = new QGroupBox(text, parent);
+                box->setFocusPolicy(Qt::NoFocus);
+                return box;
+            }
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX:
+            case BS_3STATE:
+            case BS_AUTO3STATE: return new QCheckBox(text, parent);
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON: return new QRadioButton(text, parent);
+            default: {
+                auto* button = new QPushButton(text, parent);
+                button->setAutoDefault(true);
+                button->setDefault((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+                return button;
+            }
+        }
+    }
+    if (cls == "STATIC") {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        const Style kind = c.style & SS_TYPEMASK;
+        if (kind == SS_ICON) {
+            const QIcon icon = TIcon::load(c.text);
+            if (!icon.isNull()) {
+                label->setPixmap(icon.pixmap(kIconSize));
+                // An icon control takes the icon's own size.
+                geometry.setSize(kIconSize);
+            }
+            return label;
+        }
+        if (kind == SS_BITMAP) {
+            const QPixmap pixmap = TBitmap::load(c.text);
+            if (!pixmap.isNull()) {
+                label->setPixmap(pixmap);
+                geometry.setSize(pixmap.size());
+            }
+            return label;
+        }
+        label->setText(text);
+        label->setAlignment(static_alignment(c.style));
+        label->setWordWrap(kind != SS_LEFTNOWORDWRAP);
+        return label;
+    }
+    if (cls == "EDIT") {
+        if (c.style & ES_MULTILINE) {
+            auto* edit = new QPlainTextEdit(parent);
+            edit->setTabChangesFocus(true);
+            edit->setReadOnly((c.style & ES_READONLY) != 0);
+            edit->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                     : Qt::ScrollBarAlwaysOff);
+            const bool no_wrap = (c.style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
+            edit->setHorizontalScrollBarPolicy((c.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                       : Qt::ScrollBarAlwaysOff);
+            edit->setLineWrapMode(no_wrap ? QPlainTextEdit::NoWrap
+                                          : QPlainTextEdit::WidgetWidth);
+            edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            if (!(c.style & WS_BORDER)) edit->setFrameShape(QFrame::NoFrame);
+            edit->setPlainText(text);
+            return edit;
+        }
+        auto* edit = new QLineEdit(text, parent);
+        edit->setReadOnly((c.style & ES_READONLY) != 0);
+        edit->setFrame((c.style & WS_BORDER) != 0);
+        return edit;
+    }
+    if (cls == "COMBOBOX") {
+        auto* combo = new QComboBox(parent);
+        auto* style = new ComboStyle;
+        style->setParent(combo);
+        combo->setStyle(style);
+        combo->setEditable((c.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+        // The template's height holds the box and its dropped list.
+        const int box = combo->sizeHint().height();
+        const int row = std::max(1, combo->fontMetrics().height() + 2);
+        combo->setMaxVisibleItems(std::max(1, (geometry.height() - box) / row));
+        geometry.setHeight(box);
+        return combo;
+    }
+    if (cls == "LISTBOX") return new QListWidget(parent);
+    if (cls == "SCROLLBAR") return new QScrollBar(Qt::Vertical, parent);
+    if (WidgetFactory factory = class_factory(c.class_name)) {
+        if (QWidget* w = factory(parent)) {
+            if (w->parentWidget() != parent) w->setParent(parent);
+            return w;
+        }
+    }
+    return new QWidget(parent);
+}
+
+// Whether the widget could take the focus at all.
+bool focusable(QWidget* w) {
+    return w->focusPolicy() != Qt::NoFocus || qobject_cast<QPushButton*>(w) ||
+           qobject_cast<QComboBox*>(w);
+}
+
+}  // namespace
+
+// ---- TDialog ----------------------------------------------------------------
+
+TDialog::TDialog() = default;
+
+TDialog::~TDialog() {
+    // The widgets go first: their last events may still reach the objects.
+    if (window_) {
+        window_->forget();
+        delete window_;
+    }
+    controls_.clear();
+}
+
+std::unique_ptr<TDialog> TDialog::New(const std::string& resource, const std::string& caption,
+                                      TDialog* owner, std::shared_ptr<TFont> font) {
+    std::unique_ptr<TDialog> d(new TDialog);
+    d->resource_ = resource;
+    d->caption_ = caption;
+    d->owner_ = owner;
+    d->font_ = std::move(font);
+    if (const DialogTemplate* t = program_resources().dialog(resource)) {
+        d->template_ = *t;
+    } else {
+        d->template_missing_ = true;
+    }
+    d->window_ = new Window(d.get(), owner ? owner->widget() : nullptr);
+    d->window_->setWindowTitle(QString::fromStdString(caption));
+    return d;
+}
+
+std::unique_ptr<TDialog> TDialog::New(int top, int left, int bottom, int right,
+                                      const std::string& caption, TDialog* owner,
+                                      std::shared_ptr<TFont> font) {
+    std::unique_ptr<TDialog> d(new TDialog);
+    d->caption_ = caption;
+    d->owner_ = owner;
+    d->font_ = std::move(font);
+    d->top_ = top;
+    d->left_ = left;
+    d->bottom_ = bottom;
+    d->right_ = right;
+    d->window_ = new Window(d.get(), owner ? owner->widget() : nullptr);
+    d->window_->setWindowTitle(QString::fromStdString(caption));
+    return d;
+}
+
+QDialog* TDialog::widget() const { return window_; }
+
+const DialogTemplate* TDialog::dialog_template() const {
+    return template_ ? &*template_ : nullptr;
+}
+
+void TDialog::SetIcon(const std::string& resource) {
+    if (window_) window_->setWindowIcon(TIcon::load(resource));
+}
+
+void TDialog::bind_control(int id, std::unique_ptr<TControl> control) {
+    control->id_ = id;
+    control->dialog_ = this;
+    TControl* raw = control.get();
+    controls_.push_back(std::move(control));
+    // A missing template is reported once, when the dialog is activated.
+    if (template_ && !template_->control(id)) {
+        raise_undefined_id(id);
+        return;
+    }
+    // Bound after the controls exist: take the widget over at once.
+    if (created_) {
+        raw->widget_ = control_widget(id);
+        if (raw->widget_) raw->attach(raw->widget_);
+    }
+}
+
+QWidget* TDialog::control_widget(int id) const {
+    for (const auto& [wid, w] : widgets_) {
+        if (wid == id) return w;
+    }
+    return nullptr;
+}
+
+bool TDialog::create_controls() {
+    const std::string name = template_ || template_missing_ ? "Resource: " + resource_
+                                                            : "Title: " + caption_;
+    if (template_missing_) {
+        raise_cannot_create(name);
+        return false;
+    }
+    if (template_) {
+        for (const ControlTemplate& c : template_->controls) {
+            if (!class_registered(c.class_name)) {
+                raise_cannot_create(name);
+                return false;
+            }
+        }
+    }
+    const QFont units_font = template_ ? template_font(template_->font_face, template_->font_points)
+                                       : template_font("", 0);
+    const BaseUnits units = base_units(units_font);
+    const QRect client = template_ ? to_pixels(units, template_->x, template_->y, template_->cx,
+                                               template_->cy)
+                                   : to_pixels(units, left_, top_, right_ - left_ + 1,
+                                               bottom_ - top_ + 1);
+    const Style style = template_ ? template_->style
+                                  : (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
+    if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+    window_->setWindowFlags(flags);
+    window_->setFixedSize(client.size());
+    window_->move(client.topLeft());
+    window_->setFont(font_ ? font_->qfont() : units_font);
+
+    QWidget* previous = nullptr;
+    QWidget* first_tab_stop = nullptr;
+    if (template_) {
+        for (const ControlTemplate& c : template_->controls) {
+            QRect geometry = to_pixels(units, c.x, c.y, c.cx, c.cy);
+            QWidget* w = make_widget(c, window_, geometry);
+            w->setGeometry(geometry);
+            w->setObjectName(QStringLiteral("control_%1").arg(c.id));
+            w->setEnabled(!(c.style & WS_DISABLED));
+            if (focusable(w)) {
+                w->setFocusPolicy((c.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+            }
+            if (previous) QWidget::setTabOrder(previous, w);
+            previous = w;
+            if (!first_tab_stop && (c.style & WS_TABSTOP) && (c.style & WS_VISIBLE) &&
+                !(c.style & WS_DISABLED)) {
+                first_tab_stop = w;
+            }
+            w->setVisible((c.style & WS_VISIBLE) != 0);
+            widgets_.emplace_back(c.id, w);
+        }
+    }
+    created_ = true;
+    // The objects take their controls over, in the order they were bound.
+    for (const auto& control : controls_) {
+        if (QWidget* w = control_widget(control->id_)) {
+            control->widget_ = w;
+            control->attach(w);
+        }
+    }
+    if (first_tab_stop) first_tab_stop->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+int TDialog::Activate(bool centered, Handler on_paint, Handler on_init) {
+    if (!window_) return 0;
+    if (!created_ && !create_controls()) return 0;
+    QPointer<Window> window = window_;
+    on_paint_ = std::move(on_paint);
+    paint_pending_ = false;
+    if (on_init) on_init();
+    if (!window) return result_;
+    window_->setWindowTitle(QString::fromStdString(caption_));
+    if (centered) {
+        // On the screen, whatever the owner.
+        QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QSize size = window_->size();
+            window_->move(area.x() + (area.width() - size.width()) / 2,
+                          area.y() + (area.height() - size.height()) / 2);
+        }
+    }
+    window_->setModal(true);
+    DialogRunning running;
+    running_ = true;
+    result_ = 0;
+    window_->exec();
+    running_ = false;
+    on_paint_ = nullptr;
+    return result_;
+}
+
+void TDialog::End(int result) {
+    result_ = result;
+    if (window_) window_->done(result);
+}
+
+void TDialog::paint_done() {
+    paint_pending_ = false;
+    if (!running_ || !on_paint_) return;
+    Handler handler = on_paint_;
+    handler();
+}
+
+}  // namespace kit

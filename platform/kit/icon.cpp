@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "platform/kit/icon.h"
+
+#include <QIcon>
+#include <QLabel>
+
+#include "platform/kit/dialog.h"
+#include "platform/kit/template.h"
+
+namespace kit {
+
+namespace {
+constexpr int kIconPixels = 32;
+}
+
+TIcon* TIcon::ReDefine(int id, const std::string& resource, TDialog& dialog) {
+    std::unique_ptr<TIcon> icon(new TIcon);
+    icon->resource_ = resource;
+    return dialog.bind(id, std::move(icon));
+}
+
+QIcon TIcon::load(const std::string& resource) {
+    const std::string path = icon_path(resource);
+    if (path.empty()) return QIcon();
+    QIcon icon(QString::fromStdString(path));
+    if (icon.availableSizes().isEmpty()) return QIcon();
+    return icon;
+}
+
+void TIcon::attach(QWidget* widget) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (!label) return;
+    const QIcon icon = load(resource_);
+    if (icon.isNull()) {
+        label->clear();
+        return;
+    }
+    label->setPixmap(icon.pixmap(kIconPixels, kIconPixels));
+    label->resize(kIconPixels, kIconPixels);
+}
+
+}  // namespace kit

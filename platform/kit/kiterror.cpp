@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "platform/kit/kiterror.h"
+
+#include "platform/kit/errorsys.h"
+
+namespace kit {
+
+namespace {
+
+void raise(const std::string& description, const std::string& detail, int subcode) {
+    table::Error error;
+    error.gencode = kKitErrorGencode;
+    error.subcode = subcode;
+    error.operation = detail;
+    error.description = description;
+    error.can_retry = false;
+    error.can_default = true;
+    handle_error(error);
+}
+
+}  // namespace
+
+void raise_cannot_create(const std::string& detail) {
+    raise("Cannot create Dialog Box", detail, 1);
+}
+
+void raise_undefined_id(int id) { raise("Non defined Id", "No: " + std::to_string(id), 2); }
+
+}  // namespace kit

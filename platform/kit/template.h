@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// Dialog templates: the resource script text parsed into plain structs. No
+// widget is made here; TDialog builds its window from these structs.
+//
+// The script is the subset of a Windows resource script that the program's
+// resources use: "#pragma code_page(65001)" (the file is UTF-8), comments,
+// LANGUAGE, and the resources
+//     NAME DIALOG x, y, cx, cy        (DIALOGEX is read the same way)
+//       STYLE expr  CAPTION "text"  FONT points, "face"  EXSTYLE expr
+//     BEGIN ... END                   (or { ... })
+//     NAME ICON "file"    NAME BITMAP "file"
+// with the control statements CONTROL, DEFPUSHBUTTON, PUSHBUTTON, LTEXT,
+// RTEXT, CTEXT, ICON, GROUPBOX, COMBOBOX and EDITTEXT. A style expression is
+// names and numbers joined by "|", where "NOT name" removes a default bit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+using Style = std::uint32_t;
+
+// ---- window styles ----------------------------------------------------------
+inline constexpr Style WS_POPUP = 0x80000000;
+inline constexpr Style WS_CHILD = 0x40000000;
+inline constexpr Style WS_MINIMIZE = 0x20000000;
+inline constexpr Style WS_VISIBLE = 0x10000000;
+inline constexpr Style WS_DISABLED = 0x08000000;
+inline constexpr Style WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr Style WS_CLIPCHILDREN = 0x02000000;
+inline constexpr Style WS_MAXIMIZE = 0x01000000;
+inline constexpr Style WS_CAPTION = 0x00C00000;  // WS_BORDER | WS_DLGFRAME
+inline constexpr Style WS_BORDER = 0x00800000;
+inline constexpr Style WS_DLGFRAME = 0x00400000;
+inline constexpr Style WS_VSCROLL = 0x00200000;
+inline constexpr Style WS_HSCROLL = 0x00100000;
+inline constexpr Style WS_SYSMENU = 0x00080000;
+inline constexpr Style WS_THICKFRAME = 0x00040000;
+inline constexpr Style WS_GROUP = 0x00020000;
+inline constexpr Style WS_TABSTOP = 0x00010000;
+inline constexpr Style WS_MINIMIZEBOX = 0x00020000;  // on a top-level window
+inline constexpr Style WS_MAXIMIZEBOX = 0x00010000;  // on a top-level window
+
+// ---- dialog styles ----------------------------------------------------------
+inline constexpr Style DS_ABSALIGN = 0x0001;
+inline constexpr Style DS_SYSMODAL = 0x0002;
+inline constexpr Style DS_SETFONT = 0x0040;
+inline constexpr Style DS_MODALFRAME = 0x0080;
+inline constexpr Style DS_NOIDLEMSG = 0x0100;
+inline constexpr Style DS_SETFOREGROUND = 0x0200;
+inline constexpr Style DS_3DLOOK = 0x0004;
+inline constexpr Style DS_CENTER = 0x0800;
+
+// ---- button styles (the low four bits are the kind) -------------------------
+inline constexpr Style BS_TYPEMASK = 0x000F;
+inline constexpr Style BS_PUSHBUTTON = 0x0000;
+inline constexpr Style BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr Style BS_CHECKBOX = 0x0002;
+inline constexpr Style BS_AUTOCHECKBOX = 0x0003;
+inline constexpr Style BS_RADIOBUTTON = 0x0004;
+inline constexpr Style BS_3STATE = 0x0005;
+inline constexpr Style BS_AUTO3STATE = 0x0006;
+inline constexpr Style BS_GROUPBOX = 0x0007;
+inline constexpr Style BS_AUTORADIOBUTTON = 0x0009;
+
+// ---- static styles (the low five bits are the kind) -------------------------
+inline constexpr Style SS_TYPEMASK = 0x001F;
+inline constexpr Style SS_LEFT = 0x0000;
+inline constexpr Style SS_CENTER = 0x0001;
+inline constexpr Style SS_RIGHT = 0x0002;
+inline constexpr Style SS_ICON = 0x0003;
+inline constexpr Style SS_BLACKRECT = 0x0004;
+inline constexpr Style SS_LEFTNOWORDWRAP = 0x000C;
+inline constexpr Style SS_BITMAP = 0x000E;
+inline constexpr Style SS_NOPREFIX = 0x0080;
+inline constexpr Style SS_SUNKEN = 0x1000;
+
+// ---- edit styles ------------------------------------------------------------
+inline constexpr Style ES_LEFT = 0x0000;
+inline constexpr Style ES_CENTER = 0x0001;
+inline constexpr Style ES_RIGHT = 0x0002;
+inline constexpr Style ES_MULTILINE = 0x0004;
+inline constexpr Style ES_UPPERCASE = 0x0008;
+inline constexpr Style ES_PASSWORD = 0x0020;
+inline constexpr Style ES_AUTOVSCROLL = 0x0040;
+inline constexpr Style ES_AUTOHSCROLL = 0x0080;
+inline constexpr Style ES_READONLY = 0x0800;
+inline constexpr Style ES_WANTRETURN = 0x1000;
+
+// ---- combo box styles (the low two bits are the kind) -----------------------
+inline constexpr Style CBS_TYPEMASK = 0x0003;
+inline constexpr Style CBS_SIMPLE = 0x0001;
+inline constexpr Style CBS_DROPDOWN = 0x0002;
+inline constexpr Style CBS_DROPDOWNLIST = 0x0003;
+inline constexpr Style CBS_SORT = 0x0100;
+
+// ---- list box styles --------------------------------------------------------
+inline constexpr Style LBS_NOTIFY = 0x0001;
+inline constexpr Style LBS_SORT = 0x0002;
+
+// The value of a style name of the script, nullopt for a name it does not know.
+std::optional<Style> style_value(std::string_view name);
+
+// One control of a dialog template.
+struct ControlTemplate {
+    std::string class_name;  // "BUTTON", "STATIC", "EDIT", "COMBOBOX", or a class of its own
+    std::string text;        // the caption, or the resource name of an SS_ICON control
+    int id = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    Style style = 0;                   // WS_CHILD and WS_VISIBLE included
+    Style ex_style = 0;
+};
+
+// One dialog template, its controls in template order (the tab order).
+struct DialogTemplate {
+    std::string name;  // as the script spells it; looked up without regard to case
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; cx, cy are the client area
+    Style style = 0;
+    Style ex_style = 0;
+    std::string caption;
+    int font_points = 0;  // 0 when the template gives no FONT
+    std::string font_face;
+    std::vector<ControlTemplate> controls;
+
+    // The control with this id, or nullptr.
+    const ControlTemplate* control(int id) const;
+};
+
+// A named file resource (ICON or BITMAP) of the script.
+struct FileResource {
+    std::string name;
+    std::string file;
+};
+
+// A whole resource script.
+struct ResourceScript {
+    std::vector<DialogTemplate> dialogs;
+    std::vector<FileResource> icons;
+    std::vector<FileResource> bitmaps;
+
+    // Look-ups by name, without regard to case; nullptr when missing.
+    const DialogTemplate* dialog(std::string_view name) const;
+    const FileResource* icon(std::string_view name) const;
+    const FileResource* bitmap(std::string_view name) const;
+};
+
+// The outcome of parsing: the script, or an error with its line (1-based).
+struct ParseResult {
+    std::optional<ResourceScript> script;
+    std::string error;
+    int line = 0;
+};
+
+// Parses resource script text (UTF-8).
+ParseResult parse_resource_script(std::string_view text);
+
+// The program's own resource script, embedded as ":/resources/felimetro.rc";
+// parsed once. An empty script when it is missing or does not parse.
+const ResourceScript& program_resources();
+
+// The embedded path (":/resources/<file>") of the icon or bitmap of that name,
+// empty when the script names no such resource.
+std::string icon_path(std::string_view name);
+std::string bitmap_path(std::string_view name);
+
+}  // namespace kit
