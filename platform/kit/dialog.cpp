@@ -387,6 +387,23 @@ bool TDialog::create_controls() {
             widgets_.emplace_back(c.id, w);
         }
     }
+    // A control without a text of its own is named by the static text next to
+    // it in the template (the one before it, else the one after), as screen
+    // readers expect.
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        QWidget* w = widgets_[i].second;
+        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
+            !qobject_cast<QPlainTextEdit*>(w)) {
+            continue;
+        }
+        auto text_label = [&](size_t j) -> QLabel* {
+            auto* label = qobject_cast<QLabel*>(widgets_[j].second);
+            return label && !label->text().isEmpty() ? label : nullptr;
+        };
+        QLabel* label = i > 0 ? text_label(i - 1) : nullptr;
+        if (!label && i + 1 < widgets_.size()) label = text_label(i + 1);
+        if (label) w->setAccessibleName(label->text());
+    }
     if (template_) {
         const QRect area(QPoint(0, 0), client.size());
         for (size_t i = 0; i < template_->controls.size(); ++i) {

@@ -169,6 +169,8 @@ TEST(Dialog, FocusTabOrderAndCaption) {
     run_modal(*d, [&] {
         EXPECT_EQ(d->widget()->windowTitle(), "Title") << "the caption replaces the template's";
         EXPECT_EQ(QApplication::focusWidget(), d->control_widget(1));
+        // The chooser is named by the label before it.
+        EXPECT_EQ(d->control_widget(105)->accessibleName(), "Scegli il nome del micio:");
         // Tab walks the tab stops in template order, then wraps.
         std::vector<QWidget*> order;
         for (int i = 0; i < 5; ++i) {
