@@ -21,6 +21,7 @@
 #include "platform/kit/shell.h"
 #include "platform/kit/urllink.h"
 #include "platform/table/engine.h"
+#include "version/versione.h"
 
 namespace app {
 
@@ -79,9 +80,9 @@ int FELIMETRO() {
 
     // 3. The title: the executable's name part, its version, the tail.
     const std::string nome = kit::CFILENOEXT(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
-    // VERSION STAMP: the suffix comes from the version stamp, given the same
-    // full path obtained again by the same two calls.
-    const std::string versione;
+    // The suffix comes from the version stamp, given the same full path
+    // obtained again by the same two calls; "Errore" goes in unchanged.
+    const std::string versione = ::versione::VERSIONE(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
     const std::string titolo_dialogo = titolo(nome, versione);
 
     // 4. BROWSE WARM-UP: TCBUG() runs here, before the language and the date
