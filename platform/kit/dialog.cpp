@@ -323,6 +323,10 @@ void TDialog::bind_control(int id, std::unique_ptr<TControl> control) {
     }
 }
 
+void TDialog::unbind(TControl* control) {
+    std::erase_if(controls_, [&](const std::unique_ptr<TControl>& c) { return c.get() == control; });
+}
+
 QWidget* TDialog::control_widget(int id) const {
     for (const auto& [wid, w] : widgets_) {
         if (wid == id) return w;

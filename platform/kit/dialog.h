@@ -74,6 +74,9 @@ public:
     // when it is missing).
     void SetIcon(const std::string& resource);
 
+    // Drops a bound object (it is destroyed); its widget, if any, stays.
+    void unbind(TControl* control);
+
     // The widget of the control with that id, once Activate has created the
     // controls; nullptr before, and for an unknown id.
     QWidget* control_widget(int id) const;

@@ -65,8 +65,9 @@ TEST(DialogErrors, UnregisteredClassFailsTheWholeTemplateUntilRegistered) {
         EXPECT_EQ(caught[0].details, "Operation: Resource: MICI");
         EXPECT_EQ(d->control_widget(101), nullptr) << "no control was created";
     }
-    QWidget* made = nullptr;
-    register_class("TWBROWSE", [&](QWidget* parent) {
+    // The class stays registered for the rest of the run.
+    static QWidget* made = nullptr;
+    register_class("TWBROWSE", [](QWidget* parent) {
         made = new QLabel("grid", parent);
         return made;
     });
@@ -264,5 +265,15 @@ TEST(Dialog, TheDialogFontGoesToEveryControlWithoutItsOwn) {
         const BaseUnits u = base_units(template_font("MS Sans Serif", 8));
         EXPECT_EQ(d->control_widget(1)->geometry(), to_pixels(u, 205, 165, 41, 14));
         EXPECT_EQ(d->widget()->size(), to_pixels(u, 0, 0, 255, 187).size());
+    });
+}
+
+TEST(Dialog, AnUnboundObjectNoLongerTakesItsControlOver) {
+    auto d = TDialog::New("MSG", "Box");
+    TButton* dropped = TButton::ReDefine(1, [] { FAIL() << "unbound"; }, *d);
+    d->unbind(dropped);
+    run_modal(*d, [&] {
+        EXPECT_NE(d->control_widget(1), nullptr);
+        static_cast<QPushButton*>(d->control_widget(1))->click();
     });
 }
