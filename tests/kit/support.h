@@ -38,9 +38,6 @@ private:
     std::unique_ptr<QTimer> timer_;
 };
 
-// Used by the stand-in handler.
-void record_error(const std::string& description, const std::string& details);
-
 // Activates the dialog (centred) and, once it shows, runs body inside its
 // modal loop; then ends the dialog unless body did. Returns Activate's result.
 int run_modal(kit::TDialog& dialog, const std::function<void()>& body);
