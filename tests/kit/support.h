@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QTemporaryDir>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,13 +25,13 @@ struct Caught {
 // error handler writes Error.log), and every error dialog that comes up is
 // read and answered with "&Default".
 class ErrorCatcher {
-public:
+  public:
     ErrorCatcher();
     ~ErrorCatcher();
     // The errors caught since the last call.
     std::vector<Caught> take();
 
-private:
+  private:
     QTemporaryDir dir_;
     QString previous_dir_;
     std::unique_ptr<QTimer> timer_;

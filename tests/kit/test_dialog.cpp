@@ -25,9 +25,9 @@
 #include "support.h"
 
 using namespace kit;
-using kit_test::run_modal;
 using kit_test::Caught;
 using kit_test::ErrorCatcher;
+using kit_test::run_modal;
 
 namespace {
 
@@ -138,7 +138,8 @@ TEST(Dialog, EnterPressesTheDefaultButtonOrTheFocusedOne) {
     auto d = main_dialog();
     std::vector<int> pressed;
     for (int id : {1, 101, 102, 103}) {
-        TButton::ReDefine(id, [&pressed, id] { pressed.push_back(id); }, *d);
+        TButton::ReDefine(
+            id, [&pressed, id] { pressed.push_back(id); }, *d);
     }
     run_modal(*d, [&] {
         // Right after opening the focus is on "Esci", the default button.
@@ -157,7 +158,8 @@ TEST(Dialog, EnterPressesTheDefaultButtonOrTheFocusedOne) {
 TEST(Dialog, EnterInTheReadOnlyTextPressesOk) {
     auto d = TDialog::New("MSG", "Box");
     int ok = 0;
-    TButton::ReDefine(1, [&] { ++ok; }, *d);
+    TButton::ReDefine(
+        1, [&] { ++ok; }, *d);
     run_modal(*d, [&] {
         d->control_widget(101)->setFocus();
         QTest::keyClick(d->control_widget(101), Qt::Key_Return);
@@ -270,7 +272,8 @@ TEST(Dialog, TheDialogFontGoesToEveryControlWithoutItsOwn) {
 
 TEST(Dialog, AnUnboundObjectNoLongerTakesItsControlOver) {
     auto d = TDialog::New("MSG", "Box");
-    TButton* dropped = TButton::ReDefine(1, [] { FAIL() << "unbound"; }, *d);
+    TButton* dropped = TButton::ReDefine(
+        1, [] { FAIL() << "unbound"; }, *d);
     d->unbind(dropped);
     run_modal(*d, [&] {
         EXPECT_NE(d->control_widget(1), nullptr);
