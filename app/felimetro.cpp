@@ -7,6 +7,7 @@
 
 #include "app/calcola.h"
 #include "app/gatti.h"
+#include "app/testi.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
 #include "platform/kit/bitmap.h"
@@ -141,9 +142,9 @@ int FELIMETRO() {
     kit::TButton::ReDefine(
         kIdImposta, [] {}, d);
     kit::TButton::ReDefine(
-        kIdTeoria, [] { /* INFO() */ }, d);
+        kIdTeoria, [] { INFO(); }, d);
     kit::TButton::ReDefine(
-        kIdPratica, [] { /* AIUTO() */ }, d);
+        kIdPratica, [] { AIUTO(); }, d);
 
     kit::TSay::ReDefine(kIdAllevamento, {}, d, kVerde);
 

@@ -540,6 +540,40 @@ TEST_F(FelimetroTest, EsciEndsTheProgram) {
     EXPECT_TRUE(ended);
 }
 
+TEST_F(FelimetroTest, TeoriaAndPraticaOpenTheirTextBoxesOverTheMainDialog) {
+    struct Seen {
+        QString title;
+        bool over_main = false;
+    };
+    std::vector<Seen> seen;
+    EXPECT_EQ(
+        run([&](kit::TDialog& d) {
+            for (int id : {101, 102}) {  // Teoria, Pratica
+                // The text box is modal: close it, as Esc would, from a
+                // timer once it is up.
+                auto* timer = new QTimer(d.widget());
+                QObject::connect(timer, &QTimer::timeout, [&, timer] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    if (modal == nullptr || modal == d.widget() || !modal->isVisible()) return;
+                    timer->stop();
+                    timer->deleteLater();
+                    seen.push_back({modal->windowTitle(), !d.widget()->isEnabled() ||
+                                                              modal->parentWidget() == d.widget()});
+                    QTest::keyClick(modal, Qt::Key_Escape);
+                });
+                timer->start(10);
+                QTest::mouseClick(d.control_widget(id), Qt::LeftButton);
+                EXPECT_TRUE(d.running());  // the main dialog stays open
+            }
+        }),
+        0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, QString("Info - About"));
+    EXPECT_EQ(seen[1].title, QString("Aiuto per FELIMETRO:"));
+    EXPECT_TRUE(seen[0].over_main);
+    EXPECT_TRUE(seen[1].over_main);
+}
+
 // ---- the banner and the link ---------------------------------------------------
 
 TEST_F(FelimetroTest, TheBannerOpensTheWholeAddressOncePerDoubleClick) {

@@ -188,6 +188,10 @@ TEST_F(Layout, NtxHeaderOfTheNameIndex) {
     const std::vector<std::uint8_t> head(f.begin(), f.begin() + 1024);
     EXPECT_EQ(head, expected_ntx_header(1, 1024));
     EXPECT_EQ(le16(f, 1024), 0u);
+    // The item offsets of a page: after the count and the nine offsets, one
+    // item of 108 bytes each.
+    for (unsigned i = 0; i <= 8; ++i) EXPECT_EQ(le16(f, 1024 + 2 + 2 * i), 20 + 108 * i) << i;
+    EXPECT_TRUE(std::all_of(f.begin() + 1024 + 20, f.end(), [](std::uint8_t b) { return b == 0; }));
 
     ORDLISTCLEAR();
     ASSERT_TRUE(ORDLISTADD("MICI"));
