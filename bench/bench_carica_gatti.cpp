@@ -113,8 +113,18 @@ void BM_Baseline(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CaricaGatti)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaricaGatti)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_Baseline)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Prints the usual table, then CARICA_GATTI's time over the baseline's.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -123,7 +133,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            // "BM_CaricaGatti/100000/min_time:2.000" -> "BM_CaricaGatti/100000"
+            std::string name = r.benchmark_name();
+            const auto first = name.find('/');
+            const auto second = first == std::string::npos ? first : name.find('/', first + 1);
+            if (second != std::string::npos) name.resize(second);
+            times_[name] = r.GetAdjustedRealTime();
         }
     }
     void Finalize() override {

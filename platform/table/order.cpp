@@ -11,14 +11,31 @@ namespace table::detail {
 
 void Order::sort_all() {
     const std::size_t n = key_length > 0 ? keys.size() / static_cast<std::size_t>(key_length) : 0;
-    sorted.resize(n);
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = static_cast<std::uint32_t>(i + 1);
     const char* base = keys.data();
     const auto len = static_cast<std::size_t>(key_length);
-    std::sort(sorted.begin(), sorted.end(), [base, len](std::uint32_t a, std::uint32_t b) {
-        const int c = std::memcmp(base + (a - 1) * len, base + (b - 1) * len, len);
-        return c != 0 ? c < 0 : a < b;
-    });
+    // The first eight key bytes, big-endian, decide most comparisons without
+    // touching the keys themselves; the rest of the key only breaks ties.
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t recno;
+    };
+    std::vector<Entry> entries(n);
+    const std::size_t head_bytes = std::min<std::size_t>(len, 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto* k = reinterpret_cast<const unsigned char*>(base + i * len);
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b) head = (head << 8) | (b < head_bytes ? k[b] : 0);
+        entries[i] = {head, static_cast<std::uint32_t>(i + 1)};
+    }
+    std::sort(
+        entries.begin(), entries.end(), [base, len, head_bytes](const Entry& a, const Entry& b) {
+            if (a.head != b.head) return a.head < b.head;
+            const int c = std::memcmp(base + (a.recno - 1) * len + head_bytes,
+                                      base + (b.recno - 1) * len + head_bytes, len - head_bytes);
+            return c != 0 ? c < 0 : a.recno < b.recno;
+        });
+    sorted.resize(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = entries[i].recno;
     built = true;
 }
 

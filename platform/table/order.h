@@ -33,6 +33,7 @@ class Order {
     std::vector<std::uint32_t> sorted;
     bool built = false;
     bool changed = false;  // differs from what the file holds
+    bool written = false;  // written since it was opened: closing syncs it
 
     std::size_t size() const { return sorted.size(); }
     const char* key(std::uint32_t recno) const {

@@ -33,7 +33,7 @@ void close_order_of(Table& t, const std::string& path, const char* op) {
                                 : std::optional(make_error(Failure::Write, op, o.path, err));
             });
         }
-        o.file.sync();
+        if (o.written) o.file.sync();
         if (t.focus == &o) t.focus = nullptr;
         t.orders.erase(it);
         t.pos_valid = false;

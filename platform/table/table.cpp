@@ -68,6 +68,7 @@ int Table::write_record(std::uint32_t r, const char* bytes, bool with_end_mark) 
         layout.header_length + static_cast<std::int64_t>(r - 1) * layout.record_length;
     const auto len = static_cast<std::size_t>(layout.record_length);
     forget(offset, len + 1);
+    written = true;
     if (!with_end_mark) return file.write_at(offset, bytes, len);
     std::string out(bytes, len);
     out += dbf::kEndOfFile;
@@ -137,6 +138,7 @@ int Table::append() {
 int Table::write_header() {
     if (read_only) return EROFS;
     const auto h = dbf::header_bytes(layout, count, date::today());
+    written = true;
     int err = file.write_at(0, h.data(), h.size());
     if (err != 0) return err;
     forget(0, h.size());
@@ -200,10 +202,47 @@ int Table::build(Order& o) {
 
 int Table::ensure_built(Order& o) { return o.built ? 0 : build(o); }
 
+namespace {
+
+// Writes the image over the file, skipping the pages that already hold the
+// same bytes: a rebuild of an unchanged table then dirties little more than
+// the header page, which goes last. The file ends up as the image, byte for
+// byte, just as if it had been written whole.
+int write_changed_pages(io::File& file, const std::vector<std::uint8_t>& image) {
+    constexpr std::size_t kPage = ntx::kPageSize;
+    constexpr std::size_t kChunk = 64 * kPage;
+    std::vector<std::uint8_t> old(kChunk);
+    for (std::size_t at = kPage; at < image.size(); at += kChunk) {
+        const std::size_t n = std::min(kChunk, image.size() - at);
+        std::size_t got = 0;
+        if (file.read_some(static_cast<std::int64_t>(at), old.data(), n, &got) != 0) got = 0;
+        std::size_t run = 0;  // start of a run of differing pages, within the chunk
+        bool in_run = false;
+        for (std::size_t p = 0; p <= n; p += kPage) {
+            const bool differs =
+                p < n &&
+                (p + kPage > got || std::memcmp(old.data() + p, image.data() + at + p, kPage) != 0);
+            if (differs && !in_run) {
+                run = p;
+                in_run = true;
+            } else if (!differs && in_run) {
+                const int err = file.write_at(static_cast<std::int64_t>(at + run),
+                                              image.data() + at + run, p - run);
+                if (err != 0) return err;
+                in_run = false;
+            }
+        }
+    }
+    return file.write_at(0, image.data(), std::min(kPage, image.size()));
+}
+
+}  // namespace
+
 int Table::write_order(Order& o) {
     if (read_only) return EROFS;
     const std::vector<std::uint8_t> image = o.next_image();
-    int err = o.file.write_at(0, image.data(), image.size());
+    o.written = true;
+    int err = write_changed_pages(o.file, image);
     if (err == 0) err = o.file.truncate(static_cast<std::int64_t>(image.size()));
     if (err != 0) return err;
     o.header.version = static_cast<std::uint16_t>(o.header.version + 1);

@@ -34,6 +34,7 @@ class Table {
     bool dirty = false;     // buffer differs from the file
     bool appended = false;  // records appended since the last header write
     bool closing = false;   // being closed: a nested close leaves it alone
+    bool written = false;   // written since it was opened: closing syncs it
 
     std::vector<std::unique_ptr<Order>> orders;
     Order* focus = nullptr;  // the controlling order, or none

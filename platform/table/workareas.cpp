@@ -118,13 +118,13 @@ void close_table(int area) {
             });
         }
         with_retry([&]() -> std::optional<Error> {
-            const int err = o->file.sync();
+            const int err = o->written ? o->file.sync() : 0;
             if (err == 0) return std::nullopt;
             return make_error(Failure::Write, op, o->path, err);
         });
         o->file.close();
     }
-    if (!t->read_only) {
+    if (t->written) {
         with_retry([&]() -> std::optional<Error> {
             const int err = t->file.sync();
             if (err == 0) return std::nullopt;
