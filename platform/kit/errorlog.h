@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The error handler's report: what it writes to "Error.log" before the error
+// dialog comes up, so the report is there whatever the user then chooses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/table/engine.h"
+
+namespace kit {
+
+struct ErrorReport {
+    table::Error error;
+    std::string when;                     // date and time, "2026-12-15 03:42:05"
+    std::string program;                  // the running executable's path
+    std::vector<std::string> call_stack;  // procedure names, innermost first
+    std::vector<table::AreaInfo> areas;   // the open tables
+};
+
+// The report as the log holds it (UTF-8, one item a line).
+std::string format_error_log(const ErrorReport& report);
+
+// Writes the report to the file, replacing any earlier one. Returns an
+// empty text on success, else why the file could not be written.
+std::string write_error_log(const std::string& path, const ErrorReport& report);
+
+// "2 (No such file or directory)"; empty for 0.
+std::string os_error_text(int os_code);
+
+}  // namespace kit

@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: MIT
+// The error handler's parts: the call stack, the log and the error dialog
+// with its choices.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/modal_answer.h"
+#include "platform/kit/errordialog.h"
+#include "platform/kit/errorlog.h"
+#include "platform/kit/errorsys.h"
+#include "platform/kit/shell.h"
+
+namespace {
+
+using kit_test::answer_modal;
+
+table::Error open_error() {
+    table::Error e;
+    e.gencode = 21;
+    e.subcode = 1001;
+    e.operation = "DBUSEAREA";
+    e.filename = "MICI.DBF";
+    e.description = "Errore in apertura";
+    e.can_retry = true;
+    e.can_default = true;
+    e.os_code = 2;
+    return e;
+}
+
+TEST(CallStack, InnermostFirstAndUnwoundWithTheScopes) {
+    EXPECT_TRUE(kit::call_stack().empty());
+    {
+        kit::Procedure felimetro("FELIMETRO");
+        {
+            kit::Procedure carica("CARICA_GATTI");
+            EXPECT_EQ(kit::call_stack(), (std::vector<std::string>{"CARICA_GATTI", "FELIMETRO"}));
+        }
+        try {
+            kit::Procedure calcola("CALCOLA");
+            throw 1;
+        } catch (int) {
+        }
+        EXPECT_EQ(kit::call_stack(), std::vector<std::string>{"FELIMETRO"});
+    }
+    EXPECT_TRUE(kit::call_stack().empty());
+}
+
+TEST(CallStack, RunningDialogsAreCounted) {
+    EXPECT_EQ(kit::running_dialogs(), 0);
+    {
+        kit::DialogRunning main_dialog;
+        {
+            kit::DialogRunning register_dialog;
+            EXPECT_EQ(kit::running_dialogs(), 2);
+        }
+        EXPECT_EQ(kit::running_dialogs(), 1);
+    }
+    EXPECT_EQ(kit::running_dialogs(), 0);
+}
+
+kit::ErrorReport sample_report() {
+    kit::ErrorReport report;
+    report.error = open_error();
+    report.when = "2026-12-15 03:42:05";
+    report.program = "/opt/felimetro/felimetro";
+    report.call_stack = {"CARICA_GATTI", "FELIMETRO"};
+    report.areas = {{1, "MICI", "/home/zendra/MICI.DBF", 3, 5},
+                    {2, "VERSIONE", "/opt/felimetro/VERSI.ONE", 1, 1}};
+    return report;
+}
+
+TEST(ErrorLog, HoldsTheErrorTheCallStackAndTheOpenTables) {
+    const std::string expected =
+        "Error report\n"
+        "Date and time: 2026-12-15 03:42:05\n"
+        "Program: /opt/felimetro/felimetro\n"
+        "\n"
+        "Error\n"
+        "=====\n"
+        "   Description: Errore in apertura\n"
+        "   Subcode: 1001\n"
+        "   Generic code: 21\n"
+        "   Operation: DBUSEAREA\n"
+        "   File: MICI.DBF\n"
+        "   OS error: 2 (No such file or directory)\n"
+        "   Sharing or access refused: no\n"
+        "   Retry allowed: yes\n"
+        "   Default allowed: yes\n"
+        "\n"
+        "Call stack\n"
+        "==========\n"
+        "   Called from: CARICA_GATTI\n"
+        "   Called from: FELIMETRO\n"
+        "\n"
+        "Open tables\n"
+        "===========\n"
+        "   Area 1: MICI   File: /home/zendra/MICI.DBF   Record: 3 of 5\n"
+        "   Area 2: VERSIONE   File: /opt/felimetro/VERSI.ONE   Record: 1 of 1\n";
+    EXPECT_EQ(kit::format_error_log(sample_report()), expected);
+}
+
+TEST(ErrorLog, SaysNoneForAnEmptyStackAndNoTables) {
+    kit::ErrorReport report = sample_report();
+    report.error = {};
+    report.error.description = "Cannot create Dialog Box";
+    report.error.operation = "Resource: MICI";
+    report.call_stack.clear();
+    report.areas.clear();
+    const std::string log = kit::format_error_log(report);
+    EXPECT_NE(log.find("   Description: Cannot create Dialog Box\n"), std::string::npos);
+    EXPECT_NE(log.find("   Operation: Resource: MICI\n"), std::string::npos);
+    EXPECT_NE(log.find("   OS error: none\n"), std::string::npos);
+    EXPECT_NE(log.find("Call stack\n==========\n   (none)\n"), std::string::npos);
+    EXPECT_NE(log.find("Open tables\n===========\n   (none)\n"), std::string::npos);
+}
+
+std::string read_file(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST(ErrorLog, WrittenReplacingTheEarlierReport) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Error.log"));
+    kit::ErrorReport first = sample_report();
+    first.error.description = "Una descrizione molto più lunga della seconda, per vedere il taglio";
+    ASSERT_EQ(kit::write_error_log(path.toStdString(), first), "");
+    const kit::ErrorReport second = sample_report();
+    ASSERT_EQ(kit::write_error_log(path.toStdString(), second), "");
+    EXPECT_EQ(read_file(path), kit::format_error_log(second));
+}
+
+TEST(ErrorLog, AFileThatCannotBeWrittenIsReported) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("missing/Error.log")).toStdString();
+    const std::string problem = kit::write_error_log(path, sample_report());
+    EXPECT_NE(problem.find("No such file or directory"), std::string::npos) << problem;
+}
+
+// ---- the dialog ------------------------------------------------------------
+
+QStringList visible_buttons(QWidget* window) {
+    QStringList texts;
+    for (auto* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible()) texts << button->text();
+    }
+    return texts;
+}
+
+QAbstractButton* button_with_text(QWidget* window, const QString& text) {
+    for (auto* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+// Presses the button of the dialog that has that text.
+void click_on(QWidget* window, const QString& text) {
+    QAbstractButton* button = button_with_text(window, text);
+    if (button == nullptr) {
+        ADD_FAILURE() << "no button " << text.toStdString();
+        window->close();
+        return;
+    }
+    button->click();
+}
+
+TEST(ErrorDialog, ShowsTheButtonsTheErrorAllows) {
+    struct Case {
+        bool can_retry;
+        bool can_default;
+        QStringList buttons;
+    };
+    const QString see = QStringLiteral("See Error.log file");
+    const Case cases[] = {
+        {true, true, {see, "&Quit", "&Retry", "&Default"}},
+        {true, false, {see, "&Quit", "&Retry"}},
+        {false, true, {see, "&Quit", "&Default"}},
+        {false, false, {see, "&Quit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons.join(QLatin1Char('|')).toStdString());
+        table::Error error = open_error();
+        error.can_retry = c.can_retry;
+        error.can_default = c.can_default;
+        QStringList seen;
+        answer_modal([&seen](QWidget* window) {
+            seen = visible_buttons(window);
+            click_on(window, QStringLiteral("&Quit"));
+        });
+        EXPECT_EQ(kit::show_error_dialog(error, {"FELIMETRO"}, "Error.log", ""),
+                  kit::ErrorChoice::Quit);
+        EXPECT_EQ(seen, c.buttons);
+    }
+}
+
+TEST(ErrorDialog, EachWayOfAnsweringGivesItsChoice) {
+    struct Case {
+        const char* how;
+        std::function<void(QWidget*)> answer;
+        kit::ErrorChoice choice;
+    };
+    const Case cases[] = {
+        {"Quit", [](QWidget* w) { click_on(w, QStringLiteral("&Quit")); }, kit::ErrorChoice::Quit},
+        {"Retry", [](QWidget* w) { click_on(w, QStringLiteral("&Retry")); },
+         kit::ErrorChoice::Retry},
+        {"Default", [](QWidget* w) { click_on(w, QStringLiteral("&Default")); },
+         kit::ErrorChoice::Default},
+        {"Alt+D", [](QWidget* w) { QTest::keyClick(w, Qt::Key_D, Qt::AltModifier); },
+         kit::ErrorChoice::Default},
+        {"Enter", [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Return); },
+         kit::ErrorChoice::Quit},
+        {"Esc", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, kit::ErrorChoice::Quit},
+        {"close box", [](QWidget* w) { w->close(); }, kit::ErrorChoice::Quit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        answer_modal(c.answer);
+        EXPECT_EQ(kit::show_error_dialog(open_error(), {"CARICA_GATTI", "FELIMETRO"}, "Error.log",
+                                         ""),
+                  c.choice);
+    }
+}
+
+TEST(ErrorDialog, ShowsTheDescriptionAndTheCallStack) {
+    QString description, details;
+    QStringList stack;
+    answer_modal([&](QWidget* window) {
+        if (auto* label = window->findChild<QLabel*>(QStringLiteral("description"))) {
+            description = label->text();
+        }
+        if (auto* label = window->findChild<QLabel*>(QStringLiteral("details"))) {
+            details = label->text();
+        }
+        if (auto* list = window->findChild<QListWidget*>(QStringLiteral("callstack"))) {
+            for (int i = 0; i < list->count(); ++i) stack << list->item(i)->text();
+        }
+        click_on(window, QStringLiteral("&Quit"));
+    });
+    kit::show_error_dialog(open_error(), {"CARICA_GATTI", "FELIMETRO"}, "Error.log", "");
+    EXPECT_EQ(description, QStringLiteral("Errore in apertura"));
+    EXPECT_EQ(details, QStringLiteral("Subcode: 1001\nOperation: DBUSEAREA\nFile: MICI.DBF\n"
+                                      "OS error: 2 (No such file or directory)"));
+    EXPECT_EQ(stack, (QStringList{QStringLiteral("CARICA_GATTI"), QStringLiteral("FELIMETRO")}));
+}
+
+TEST(ErrorDialog, SeeErrorLogOpensTheLogAndTheDialogStays) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("Error.log"));
+    ASSERT_EQ(kit::write_error_log(log.toStdString(), sample_report()), "");
+    std::vector<kit::ShellRequest> requests;
+    kit::set_shell_sink([&requests](const kit::ShellRequest& r) { requests.push_back(r); });
+    bool still_open = false;
+    answer_modal([&](QWidget* window) {
+        click_on(window, QStringLiteral("See Error.log file"));
+        still_open = window->isVisible();
+        click_on(window, QStringLiteral("&Retry"));
+    });
+    EXPECT_EQ(kit::show_error_dialog(open_error(), {"FELIMETRO"}, log.toStdString(), ""),
+              kit::ErrorChoice::Retry);
+    kit::set_shell_sink(nullptr);
+    EXPECT_TRUE(still_open);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, kit::ShellRequest::Kind::OpenAddress);
+    EXPECT_EQ(requests[0].target, QUrl::fromLocalFile(log).toString().toStdString());
+}
+
+TEST(ErrorDialog, ALogThatCouldNotBeWrittenIsSaid) {
+    QString problem;
+    bool see_enabled = true;
+    answer_modal([&](QWidget* window) {
+        if (auto* label = window->findChild<QLabel*>(QStringLiteral("logproblem"))) {
+            problem = label->text();
+        }
+        if (auto* see = button_with_text(window, QStringLiteral("See Error.log file"))) {
+            see_enabled = see->isEnabled();
+        }
+        click_on(window, QStringLiteral("&Quit"));
+    });
+    kit::show_error_dialog(open_error(), {}, "/sola/lettura/Error.log",
+                           "/sola/lettura/Error.log: Permission denied");
+    EXPECT_EQ(problem, QStringLiteral(
+                           "Error.log could not be written: /sola/lettura/Error.log: Permission denied"));
+    EXPECT_FALSE(see_enabled);
+}
+
+}  // namespace
