@@ -67,6 +67,10 @@ std::string language();
 
 // ---- tables and work areas --------------------------------------------------
 
+// True when a file of that name exists, its name matched without regard to
+// letter case in its directory. No extension is added.
+bool FILE(const std::string& name);
+
 // Creates the file (".dbf" added to a name without extension), empty,
 // replacing any, and closes it again; the current area stays as it was.
 bool DBCREATE(const std::string& file, const std::vector<FieldSpec>& fields);

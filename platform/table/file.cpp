@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+#include "platform/table/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace table::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Letter case folded over ASCII and the Latin-1 letters of UTF-8 names
+// (the two bytes of "À".."Þ" become those of "à".."þ").
+std::string fold(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            const auto d = static_cast<unsigned char>(out[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 32);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::size_t last_separator(std::string_view name) {
+    const auto pos = name.rfind('/');
+    return pos == std::string_view::npos ? 0 : pos + 1;
+}
+
+bool exists_as_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string with_default_extension(std::string_view name, std::string_view ext) {
+    const std::string_view base = name.substr(last_separator(name));
+    if (base.empty() || base.find('.') != std::string_view::npos) return std::string(name);
+    return std::string(name) + std::string(ext);
+}
+
+std::string resolve_existing(const std::string& name) {
+    if (name.empty()) return {};
+    if (exists_as_file(name)) return name;
+    const std::size_t cut = last_separator(name);
+    const std::string dir = cut == 0 ? std::string(".") : name.substr(0, cut);
+    const std::string wanted = fold(std::string_view(name).substr(cut));
+    std::vector<std::string> matches;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (fold(entry) == wanted) matches.push_back(entry);
+    }
+    if (matches.empty()) return {};
+    std::sort(matches.begin(), matches.end());
+    for (const auto& m : matches) {
+        const std::string path = name.substr(0, cut) + m;
+        if (exists_as_file(path)) return path;
+    }
+    return {};
+}
+
+std::string resolve_for_create(const std::string& name) {
+    const std::string existing = resolve_existing(name);
+    return existing.empty() ? name : existing;
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+int File::open_existing(const std::string& path, bool read_only) {
+    close();
+    const int fd = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return err;
+    }
+    fd_ = fd;
+    path_ = path;
+    return 0;
+}
+
+int File::open_create(const std::string& path) {
+    close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    fd_ = fd;
+    path_ = path;
+    return 0;
+}
+
+int File::lock(bool exclusive) {
+    if (fd_ < 0) return EBADF;
+    while (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+std::int64_t File::size(int* error) const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+        if (error) *error = fd_ < 0 ? EBADF : errno;
+        return -1;
+    }
+    if (error) *error = 0;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+int File::read_some(std::int64_t offset, void* buffer, std::size_t n, std::size_t* got) const {
+    auto* p = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            *got = done;
+            return errno;
+        }
+        if (r == 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    *got = done;
+    return 0;
+}
+
+int File::read_at(std::int64_t offset, void* buffer, std::size_t n) const {
+    std::size_t got = 0;
+    const int err = read_some(offset, buffer, n, &got);
+    if (err != 0) return err;
+    return got == n ? 0 : EIO;
+}
+
+int File::write_at(std::int64_t offset, const void* buffer, std::size_t n) {
+    const auto* p = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(r);
+    }
+    return 0;
+}
+
+int File::truncate(std::int64_t length) {
+    while (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+int File::sync() {
+    if (fd_ < 0) return EBADF;
+    return ::fsync(fd_) == 0 ? 0 : errno;
+}
+
+int File::close() {
+    if (fd_ < 0) return 0;
+    const int err = ::close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    path_.clear();
+    return err;
+}
+
+}  // namespace table::io

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+#include "platform/table/table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/date/date.h"
+
+namespace table::detail {
+
+int Table::field_index(std::string_view name) const {
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        const std::string& f = layout.fields[i].name;
+        if (f.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t j = 0; j < f.size() && same; ++j) {
+            char c = name[j];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            char d = f[j];
+            if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
+            same = c == d;
+        }
+        if (same) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Table::read_bytes(std::int64_t offset, char* out, std::size_t n) {
+    while (n > 0) {
+        const std::int64_t b = offset / kBlock;
+        auto it = blocks_.find(b);
+        if (it == blocks_.end()) {
+            if (blocks_.size() >= kMaxBlocks) blocks_.clear();
+            std::vector<char> data(static_cast<std::size_t>(kBlock));
+            std::size_t got = 0;
+            const int err = file.read_some(b * kBlock, data.data(), data.size(), &got);
+            if (err != 0) return err;
+            data.resize(got);
+            it = blocks_.emplace(b, std::move(data)).first;
+        }
+        const auto within = static_cast<std::size_t>(offset - b * kBlock);
+        if (within >= it->second.size()) return EIO;  // the file is shorter than it was
+        const std::size_t take = std::min(n, it->second.size() - within);
+        std::memcpy(out, it->second.data() + within, take);
+        out += take;
+        offset += static_cast<std::int64_t>(take);
+        n -= take;
+    }
+    return 0;
+}
+
+void Table::forget(std::int64_t offset, std::size_t n) {
+    if (n == 0) return;
+    const std::int64_t last = (offset + static_cast<std::int64_t>(n) - 1) / kBlock;
+    for (std::int64_t b = offset / kBlock; b <= last; ++b) blocks_.erase(b);
+}
+
+int Table::read_record(std::uint32_t r, char* out) {
+    const std::int64_t offset =
+        layout.header_length + static_cast<std::int64_t>(r - 1) * layout.record_length;
+    return read_bytes(offset, out, static_cast<std::size_t>(layout.record_length));
+}
+
+int Table::write_record(std::uint32_t r, const char* bytes, bool with_end_mark) {
+    if (read_only) return EROFS;
+    const std::int64_t offset =
+        layout.header_length + static_cast<std::int64_t>(r - 1) * layout.record_length;
+    const auto len = static_cast<std::size_t>(layout.record_length);
+    forget(offset, len + 1);
+    if (!with_end_mark) return file.write_at(offset, bytes, len);
+    std::string out(bytes, len);
+    out += dbf::kEndOfFile;
+    return file.write_at(offset, out.data(), out.size());
+}
+
+int Table::load(std::uint32_t r) {
+    dirty = false;
+    pos_valid = false;
+    if (r >= 1 && r <= count) {
+        recno = r;
+        eof = false;
+        buffer.resize(static_cast<std::size_t>(layout.record_length));
+        const int err = read_record(r, buffer.data());
+        if (err != 0) buffer.assign(buffer.size(), ' ');
+        return err;
+    }
+    recno = count + 1;
+    eof = true;
+    buffer.assign(static_cast<std::size_t>(layout.record_length), ' ');
+    return 0;
+}
+
+int Table::flush() {
+    if (!dirty) return 0;
+    if (eof) {
+        dirty = false;
+        return 0;
+    }
+    const int err = write_record(recno, buffer.data(), false);
+    if (err != 0) return err;
+    dirty = false;
+    for (auto& o : orders) {
+        if (!o->built) continue;
+        const std::string k = current_key(*o);
+        o->set_key(recno, k.data());
+    }
+    pos_valid = false;
+    return 0;
+}
+
+int Table::append() {
+    const std::string blank(static_cast<std::size_t>(layout.record_length), ' ');
+    const std::uint32_t r = count + 1;
+    const int err = write_record(r, blank.data(), true);
+    if (err != 0) return err;
+    count = r;
+    recno = r;
+    eof = false;
+    bof = false;
+    buffer = blank;
+    dirty = false;
+    appended = true;
+    for (auto& o : orders) {
+        if (!o->built) continue;
+        const std::string k = current_key(*o);
+        o->set_key(r, k.data());
+    }
+    pos_valid = false;
+    return 0;
+}
+
+int Table::write_header() {
+    if (read_only) return EROFS;
+    const auto h = dbf::header_bytes(layout, count, date::today());
+    int err = file.write_at(0, h.data(), h.size());
+    if (err != 0) return err;
+    forget(0, h.size());
+    const std::int64_t end =
+        layout.header_length + static_cast<std::int64_t>(count) * layout.record_length;
+    const char mark = dbf::kEndOfFile;
+    err = file.write_at(end, &mark, 1);
+    if (err != 0) return err;
+    err = file.truncate(end + 1);
+    if (err != 0) return err;
+    drop_cache();
+    layout.header = h;
+    layout.header_count = count;
+    appended = false;
+    return 0;
+}
+
+std::string Table::current_key(const Order& o) const {
+    if (o.closure) return key_bytes(o.closure(), o.key_length);
+    const dbf::Field& f = layout.fields[static_cast<std::size_t>(o.field)];
+    std::string k = buffer.substr(static_cast<std::size_t>(f.offset),
+                                  static_cast<std::size_t>(f.width));
+    k.resize(static_cast<std::size_t>(o.key_length), ' ');
+    return k;
+}
+
+int Table::build(Order& o) {
+    const auto len = static_cast<std::size_t>(o.key_length);
+    o.keys.assign(static_cast<std::size_t>(count) * len, ' ');
+    o.built = false;
+    if (o.closure) {
+        // The key is the creator's closure: every record in turn becomes the
+        // current one while it runs.
+        const std::uint32_t saved = recno;
+        int err = 0;
+        for (std::uint32_t r = 1; r <= count && err == 0; ++r) {
+            err = load(r);
+            if (err == 0) {
+                const std::string k = key_bytes(o.closure(), o.key_length);
+                std::memcpy(o.keys.data() + (r - 1) * len, k.data(), len);
+            }
+        }
+        const int restore = load(saved);
+        if (err != 0) return err;
+        if (restore != 0) return restore;
+    } else {
+        const dbf::Field& f = layout.fields[static_cast<std::size_t>(o.field)];
+        const std::size_t take = std::min(len, static_cast<std::size_t>(f.width));
+        std::string rec(static_cast<std::size_t>(layout.record_length), ' ');
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            const int err = read_record(r, rec.data());
+            if (err != 0) return err;
+            std::memcpy(o.keys.data() + (r - 1) * len, rec.data() + f.offset, take);
+        }
+    }
+    o.sort_all();
+    o.changed = true;
+    pos_valid = false;
+    return 0;
+}
+
+int Table::ensure_built(Order& o) { return o.built ? 0 : build(o); }
+
+int Table::write_order(Order& o) {
+    if (read_only) return EROFS;
+    const std::vector<std::uint8_t> image = o.next_image();
+    int err = o.file.write_at(0, image.data(), image.size());
+    if (err == 0) err = o.file.truncate(static_cast<std::int64_t>(image.size()));
+    if (err != 0) return err;
+    o.header.version = static_cast<std::uint16_t>(o.header.version + 1);
+    o.changed = false;
+    return 0;
+}
+
+std::size_t Table::focus_position() {
+    if (!pos_valid) {
+        pos = (focus == nullptr || eof) ? std::string::npos : focus->position(recno);
+        pos_valid = true;
+    }
+    return pos;
+}
+
+}  // namespace table::detail

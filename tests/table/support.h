@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// Helpers of the engine tests: a fresh working directory per test, a
+// scripted error handler that records what it was asked, and file bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/date/date.h"
+#include "platform/table/engine.h"
+
+namespace table_test {
+
+namespace fs = std::filesystem;
+
+// Answers the engine's errors as the test scripts them (Default once the
+// script runs out) and keeps every error it was handed.
+class ScriptedHandler {
+public:
+    explicit ScriptedHandler(std::deque<table::Answer> answers = {})
+        : answers_(std::move(answers)) {
+        previous_ = table::set_error_handler([this](const table::Error& e) {
+            errors.push_back(e);
+            if (answers_.empty()) return table::Answer::Default;
+            const table::Answer a = answers_.front();
+            answers_.pop_front();
+            return a;
+        });
+    }
+    ~ScriptedHandler() { table::set_error_handler(previous_); }
+    ScriptedHandler(const ScriptedHandler&) = delete;
+    ScriptedHandler& operator=(const ScriptedHandler&) = delete;
+
+    std::vector<table::Error> errors;
+
+private:
+    std::deque<table::Answer> answers_;
+    table::ErrorHandler previous_;
+};
+
+// Runs each test in an empty temporary working directory, with "today"
+// fixed at 15 December 2026 and the engine in English; every area is
+// closed afterwards.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/felimetro-table-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        date::set_clock([] { return date::from_ymd(2026, 12, 15); });
+        table::set_language("EN");
+    }
+    void TearDown() override {
+        table::DBCLOSEALL();
+        date::set_clock({});
+        table::set_language("EN");
+        fs::current_path(previous_);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+    fs::path previous_;
+};
+
+inline std::vector<std::uint8_t> read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline unsigned le16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b.at(at) | (b.at(at + 1) << 8);
+}
+inline std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) |
+           (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
+}
+
+// The cat table's structure.
+inline std::vector<table::FieldSpec> cat_fields() {
+    return {{"NOME", 'C', 100, 0}, {"DATA", 'D', 8, 0}};
+}
+
+// Key closure reading NOME of alias MICI.
+inline table::Value mici_nome() { return table::field_get("MICI", "NOME"); }
+
+// Creates MICI.DBF holding the names (and dates) given, in that record order.
+inline void make_cats(const std::vector<std::pair<std::string, date::Date>>& cats) {
+    ASSERT_TRUE(table::DBCREATE("MICI.DBF", cat_fields()));
+    ASSERT_TRUE(table::DBUSEAREA(true, "", "MICI", "MICI"));
+    for (const auto& [name, born] : cats) {
+        ASSERT_TRUE(table::DBAPPEND());
+        table::field_put("MICI", "NOME", name);
+        table::field_put("MICI", "DATA", born);
+    }
+    table::with_alias("MICI", [] { table::DBCLOSEAREA(); });
+}
+
+}  // namespace table_test

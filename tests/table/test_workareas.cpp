@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// Work areas, aliases, the failed open and the errors the steps after it
+// meet, the languages of the descriptions, and file names.
+#include "support.h"
+
+namespace table_test {
+namespace {
+
+using namespace table;
+using table::Answer;
+
+class Areas : public EngineTest {};
+
+TEST_F(Areas, NewAreasTakeTheLowestFreeNumber) {
+    make_cats({});
+    ASSERT_TRUE(DBCREATE("ALTRI", {{"X", 'C', 3, 0}}));
+    EXPECT_EQ(SELECT(), 1);
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    ASSERT_TRUE(DBUSEAREA(true, "", "ALTRI", ""));
+    EXPECT_EQ(SELECT(), 2);
+    EXPECT_EQ(ALIAS(), "ALTRI");
+    EXPECT_EQ(SELECT("mici"), 1);
+    EXPECT_EQ(SELECT("NESSUNO"), 0);
+    with_alias("MICI", [] {
+        EXPECT_EQ(SELECT(), 1);
+        DBCLOSEAREA();
+    });
+    EXPECT_EQ(SELECT(), 2);  // the area current before stays current
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    EXPECT_EQ(SELECT(), 1);  // area 1 was free again
+    const auto open = open_areas();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].alias, "MICI");
+    EXPECT_EQ(fs::path(open[0].file).filename(), "MICI.DBF");
+    EXPECT_EQ(open[1].alias, "ALTRI");
+}
+
+TEST_F(Areas, CreationLeavesTheCurrentArea) {
+    make_cats({});
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    ASSERT_TRUE(DBCREATE("ALTRI", {{"X", 'C', 3, 0}}));
+    EXPECT_EQ(SELECT(), 1);
+    EXPECT_EQ(ALIAS(), "MICI");
+}
+
+TEST_F(Areas, FailedOpenLeavesAnEmptyCurrentAreaAndItsErrors) {
+    ScriptedHandler h({Answer::Default, Answer::Default, Answer::Default, Answer::Default});
+    EXPECT_FALSE(DBUSEAREA(true, "", "MICI", "MICI"));
+    EXPECT_EQ(SELECT(), 1);
+    EXPECT_TRUE(EOF_());
+    EXPECT_FALSE(DBCREATEINDEX("MICI", "MICI->NOME", mici_nome));
+    ORDLISTCLEAR();
+    EXPECT_FALSE(ORDLISTADD("MICI"));
+    EXPECT_FALSE(ORDLISTREBUILD());
+    struct Expected {
+        int subcode;
+        const char* description;
+        bool retry;
+        bool defaults;
+    };
+    const Expected want[] = {{1001, "Open error", true, true},
+                             {2001, "Workarea not in use", false, true},
+                             {2001, "Workarea not in use", false, true},
+                             {2001, "Workarea not in use", false, true},
+                             {2001, "Workarea not in use", false, true}};
+    ASSERT_EQ(h.errors.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(h.errors[i].subcode, want[i].subcode) << i;
+        EXPECT_EQ(h.errors[i].description, want[i].description) << i;
+        EXPECT_EQ(h.errors[i].can_retry, want[i].retry) << i;
+        EXPECT_EQ(h.errors[i].can_default, want[i].defaults) << i;
+    }
+    EXPECT_EQ(h.errors[0].filename, "MICI.dbf");
+    EXPECT_EQ(h.errors[0].operation, "DBUSEAREA");
+    EXPECT_FALSE(h.errors[0].sharing);
+}
+
+TEST_F(Areas, MissingAliasOffersRetryOnlyAndRetriesTheLookup) {
+    ScriptedHandler h({Answer::Retry, Answer::Default});
+    bool ran = false;
+    with_alias("MICI", [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(h.errors.size(), 2u);
+    for (const Error& e : h.errors) {
+        EXPECT_EQ(e.subcode, 1002);
+        EXPECT_EQ(e.description, "Alias does not exist");
+        EXPECT_TRUE(e.can_retry);
+        EXPECT_FALSE(e.can_default);
+    }
+}
+
+TEST_F(Areas, RetryOfAFailedOpenRepeatsIt) {
+    // The handler creates the missing table, then asks for a retry.
+    table::set_error_handler([](const Error& e) {
+        if (e.subcode == 1001) DBCREATE("MICI.DBF", cat_fields());
+        return Answer::Retry;
+    });
+    EXPECT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    table::set_error_handler({});
+    EXPECT_EQ(ALIAS(), "MICI");
+}
+
+TEST_F(Areas, ItalianDescriptionsOnceSelected) {
+    set_language("IT");
+    ScriptedHandler h;
+    DBUSEAREA(true, "", "MICI", "MICI");
+    ORDLISTCLEAR();
+    with_alias("MICI", [] {});
+    ASSERT_EQ(h.errors.size(), 3u);
+    EXPECT_EQ(h.errors[0].description, "Errore in apertura");
+    EXPECT_EQ(h.errors[1].description, "Workarea non in use");
+    EXPECT_EQ(h.errors[2].description, "Alias inesistente");
+    EXPECT_EQ(language(), "IT");
+}
+
+TEST_F(Areas, AliasTakenByAnotherArea) {
+    make_cats({});
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    ScriptedHandler h;
+    EXPECT_FALSE(DBUSEAREA(true, "", "MICI", "MICI"));
+    ASSERT_EQ(h.errors.size(), 1u);
+    EXPECT_EQ(h.errors[0].description, "Alias already in use");
+}
+
+// ---- file names ---------------------------------------------------------
+
+TEST_F(Areas, NamesMatchWithoutRegardToCase) {
+    ASSERT_TRUE(DBCREATE("mici.dbf", cat_fields()));
+    EXPECT_TRUE(table::FILE("MICI.DBF"));
+    EXPECT_FALSE(table::FILE("MICI"));  // FILE adds no extension
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    ASSERT_TRUE(DBCREATEINDEX("MICI", "MICI->NOME", mici_nome));
+    EXPECT_TRUE(fs::exists(dir() / "MICI.ntx"));
+    EXPECT_TRUE(table::FILE("mici.NTX"));
+    ORDLISTCLEAR();
+    EXPECT_TRUE(ORDLISTADD("mici"));
+    DBCLOSEAREA();
+    // Creating again replaces the file that the name matches.
+    ASSERT_TRUE(DBCREATE("MICI.DBF", cat_fields()));
+    EXPECT_FALSE(fs::exists(dir() / "MICI.DBF"));
+    EXPECT_TRUE(fs::exists(dir() / "mici.dbf"));
+}
+
+TEST_F(Areas, ExtensionsAddedOnlyToNamesWithoutOne) {
+    ASSERT_TRUE(DBCREATE("VERSI.ONE", {{"VER", 'C', 6, 0}}));
+    ASSERT_TRUE(DBCREATE("ALTRI", {{"X", 'C', 3, 0}}));
+    EXPECT_TRUE(fs::exists(dir() / "VERSI.ONE"));
+    EXPECT_TRUE(fs::exists(dir() / "ALTRI.dbf"));
+    ASSERT_TRUE(DBUSEAREA(true, "", "VERSI.ONE", "VERSIONE"));
+    EXPECT_EQ(ALIAS(), "VERSIONE");
+}
+
+TEST_F(Areas, ImpossibleStructuresAreRefusedAndCreateNothing) {
+    const std::vector<std::vector<FieldSpec>> bad = {
+        {},                                         // no field
+        {{"NOMELUNGHISSIMO", 'C', 10, 0}},          // name over 10
+        {{"", 'C', 10, 0}},                         // no name
+        {{"A", 'C', 10, 0}, {"a", 'C', 10, 0}},     // repeated name
+        {{"A", 'N', 10, 0}},                        // type never written
+        {{"A", 'C', 0, 0}},                         // no width
+        {{"A", 'C', 70000, 0}},                     // record too long
+    };
+    for (const auto& fields : bad) {
+        ScriptedHandler h;
+        EXPECT_FALSE(DBCREATE("X.DBF", fields));
+        EXPECT_EQ(h.errors.size(), 1u);
+        EXPECT_FALSE(fs::exists(dir() / "X.DBF"));
+    }
+}
+
+}  // namespace
+}  // namespace table_test
