@@ -480,6 +480,9 @@ void BrowseView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (pos.y() < header_height()) {
         resizing_col_ = border_near(pos.x());
+        if (resizing_col_ >= 0) {
+            grip_offset_ = column_left(resizing_col_) + widths_[resizing_col_] - pos.x();
+        }
         carried_col_ = resizing_col_ < 0 ? column_at(pos.x()) : -1;
         return;
     }
@@ -495,7 +498,7 @@ void BrowseView::mousePressEvent(QMouseEvent* event) {
 void BrowseView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (resizing_col_ >= 0) {
-        widths_[resizing_col_] = std::max(kMinColumnWidth, pos.x() - column_left(resizing_col_));
+        widths_[resizing_col_] = std::max(kMinColumnWidth, pos.x() + grip_offset_ - column_left(resizing_col_));
         viewport()->update();
         return;
     }

@@ -48,6 +48,8 @@ public:
     int column_width(int index) const;                  // as drawn
     int header_height() const;
     int row_height() const;
+    // How many whole rows fit below the header: a page.
+    int visible_rows() const;
     // The column under a viewport x (0-based), -1 when none.
     int column_at(int x) const;
     // The cell of a row (1-based) and column (0-based), in viewport pixels.
@@ -67,7 +69,6 @@ protected:
 
 private:
     void start();
-    int visible_rows() const;
     bool has_table() const;
     void go_up();
     void go_down();
@@ -95,6 +96,7 @@ private:
     // Dragging in the header: a border being moved, or a heading carried.
     int resizing_col_ = -1;
     int carried_col_ = -1;
+    int grip_offset_ = 0;  // from the mouse to the border it holds
 };
 
 }  // namespace kit

@@ -62,7 +62,7 @@ public:
         edit_->setGeometry(0, 0, global_cell.width(), global_cell.height());
         if (is_date_) {
             // The dashes stand fixed; the digits are typed over blanks.
-            edit_->setInputMask(date::century() ? "99-99-9999; " : "99-99-99; ");
+            edit_->setInputMask(date::century() ? "00-00-0000; " : "00-00-00; ");
             edit_->setText(QString::fromStdString(date::format(std::get<date::Date>(value))));
             edit_->setCursorPosition(0);
         } else {
