@@ -26,9 +26,7 @@ Procedure::Procedure(const char* name) { procedures().emplace_back(name != nullp
 
 Procedure::~Procedure() { procedures().pop_back(); }
 
-std::vector<std::string> call_stack() {
-    return {procedures().rbegin(), procedures().rend()};
-}
+std::vector<std::string> call_stack() { return {procedures().rbegin(), procedures().rend()}; }
 
 DialogRunning::DialogRunning() { ++dialog_count(); }
 

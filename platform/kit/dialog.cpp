@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,7 +44,23 @@ public:
     }
     void forget() { dialog_ = nullptr; }
 
+    // Centres the whole window, frame included, on its screen.
+    void centre_on_screen() {
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        move(area.x() + (area.width() - frame.width()) / 2,
+             area.y() + (area.height() - frame.height()) / 2);
+    }
+    bool centred = false;
+
 protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        // The frame is known once the window shows.
+        if (centred) centre_on_screen();
+    }
     void paintEvent(QPaintEvent* event) override {
         QDialog::paintEvent(event);
         // The paint handler runs right after the paint, from the event loop:
@@ -193,6 +210,38 @@ QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry)
     return new QWidget(parent);
 }
 
+// A static text is never lower than one line of its font, and its template
+// text, when it does not fit on one line, widens the control from its anchor
+// (the right edge of a right-aligned text, the centre of a centred one) as far
+// as the dialog allows. The template was laid out for the system font of its
+// time; the fonts here are a little larger, and a label must not lose words.
+void fit_static_text(const ControlTemplate& c, QWidget* w, const QRect& client) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label || !label->pixmap().isNull()) return;
+    const Style kind = c.style & SS_TYPEMASK;
+    if (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_LEFTNOWORDWRAP) {
+        return;
+    }
+    const QFontMetrics metrics(label->font());
+    QRect g = label->geometry();
+    if (g.height() < metrics.height()) g.setHeight(metrics.height());
+    if (label->text() == QString::fromStdString(c.text) && !c.text.empty()) {
+        const int needed = metrics.horizontalAdvance(label->text()) + 1;
+        if (needed > g.width()) {
+            const int extra = needed - g.width();
+            if (kind == SS_RIGHT) {
+                g.setLeft(std::max(client.left(), g.left() - extra));
+            } else if (kind == SS_CENTER) {
+                g.setLeft(std::max(client.left(), g.left() - extra / 2));
+                g.setRight(std::min(client.right(), g.left() + needed - 1));
+            } else {
+                g.setRight(std::min(client.right(), g.left() + needed - 1));
+            }
+        }
+    }
+    label->setGeometry(g);
+}
+
 // Whether the widget could take the focus at all.
 bool focusable(QWidget* w) {
     return w->focusPolicy() != Qt::NoFocus || qobject_cast<QPushButton*>(w) ||
@@ -338,6 +387,12 @@ bool TDialog::create_controls() {
             widgets_.emplace_back(c.id, w);
         }
     }
+    if (template_) {
+        const QRect area(QPoint(0, 0), client.size());
+        for (size_t i = 0; i < template_->controls.size(); ++i) {
+            fit_static_text(template_->controls[i], widgets_[i].second, area);
+        }
+    }
     created_ = true;
     // The objects take their controls over, in the order they were bound.
     for (const auto& control : controls_) {
@@ -359,16 +414,9 @@ int TDialog::Activate(bool centered, Handler on_paint, Handler on_init) {
     if (on_init) on_init();
     if (!window) return result_;
     window_->setWindowTitle(QString::fromStdString(caption_));
-    if (centered) {
-        // On the screen, whatever the owner.
-        QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            const QSize size = window_->size();
-            window_->move(area.x() + (area.width() - size.width()) / 2,
-                          area.y() + (area.height() - size.height()) / 2);
-        }
-    }
+    // Centred on the screen, whatever the owner.
+    window_->centred = centered;
+    if (centered) window_->centre_on_screen();
     window_->setModal(true);
     DialogRunning running;
     running_ = true;

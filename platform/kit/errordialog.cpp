@@ -2,13 +2,13 @@
 #include "platform/kit/errordialog.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/kit/errorlog.h"
 #include "platform/kit/shell.h"
@@ -46,7 +46,8 @@ ErrorDialog::ErrorDialog(const table::Error& error, const std::vector<std::strin
     // The widgets.
     auto* icon = new QLabel(this);
     const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+    icon->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
                         .pixmap(icon_size, icon_size));
     icon->setAlignment(Qt::AlignTop);
 
@@ -73,8 +74,8 @@ ErrorDialog::ErrorDialog(const table::Error& error, const std::vector<std::strin
 
     QLabel* problem = nullptr;
     if (!log_problem.empty()) {
-        problem = plain_label(QStringLiteral("Error.log could not be written: ") + q(log_problem),
-                              this);
+        problem =
+            plain_label(QStringLiteral("Error.log could not be written: ") + q(log_problem), this);
         problem->setObjectName(QStringLiteral("logproblem"));
     }
 
@@ -112,8 +113,8 @@ ErrorDialog::ErrorDialog(const table::Error& error, const std::vector<std::strin
     layout->addLayout(top);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-    setMinimumWidth(440);
+    // Wide enough for a path in the details without crowding the buttons.
+    setMinimumWidth(std::max(460, layout->minimumSize().width()));
 
     // The connections.
     connect(see_log, &QPushButton::clicked, this, &ErrorDialog::show_log);
@@ -140,9 +141,7 @@ void ErrorDialog::choose(ErrorChoice choice) {
 
 // The log opens in the desktop's viewer; the dialog stays, so the user can
 // read the log and still choose.
-void ErrorDialog::show_log() {
-    SHELLEXECUTE(this, "open", log_path_, "", "", SW_SHOWNORMAL);
-}
+void ErrorDialog::show_log() { SHELLEXECUTE(this, "open", log_path_, "", "", SW_SHOWNORMAL); }
 
 ErrorChoice show_error_dialog(const table::Error& error, const std::vector<std::string>& call_stack,
                               const std::string& log_path, const std::string& log_problem) {

@@ -15,7 +15,7 @@ enum class ErrorChoice { Quit, Retry, Default };
 
 class ErrorDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // "&Retry" shows only when the error allows a retry, "&Default" only
     // when it allows a default; "&Quit" always. log_problem, when not empty,
     // says why the log could not be written.
@@ -26,7 +26,7 @@ public:
     // What the user chose; closing the dialog (Esc, the close box) is Quit.
     ErrorChoice choice() const { return choice_; }
 
-private:
+  private:
     void choose(ErrorChoice choice);
     void show_log();
 

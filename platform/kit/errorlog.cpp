@@ -61,7 +61,8 @@ std::string write_error_log(const std::string& path, const ErrorReport& report) 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         const int code = errno;
-        return path + ": " + (code != 0 ? std::generic_category().message(code) : "cannot be created");
+        return path + ": " +
+               (code != 0 ? std::generic_category().message(code) : "cannot be created");
     }
     file << format_error_log(report);
     file.close();

@@ -21,9 +21,9 @@ void raise(const std::string& description, const std::string& detail, int subcod
 }  // namespace
 
 void raise_cannot_create(const std::string& detail) {
-    raise("Cannot create Dialog Box", detail, 1);
+    raise("Cannot create Dialog Box", detail, 0);
 }
 
-void raise_undefined_id(int id) { raise("Non defined Id", "No: " + std::to_string(id), 2); }
+void raise_undefined_id(int id) { raise("Non defined Id", "No: " + std::to_string(id), 0); }
 
 }  // namespace kit

@@ -66,7 +66,8 @@ int ALERT(const std::string& text, const std::vector<std::string>& options,
     QMessageBox box(QApplication::activeWindow());
     prepare(box, QMessageBox::Warning, text, caption);
     // A box always has a button to answer with.
-    const std::vector<std::string> labels = options.empty() ? std::vector<std::string>{"&OK"} : options;
+    const std::vector<std::string> labels =
+        options.empty() ? std::vector<std::string>{"&OK"} : options;
     std::vector<QPushButton*> buttons;
     for (const std::string& option : labels) {
         buttons.push_back(box.addButton(QString::fromStdString(option), QMessageBox::AcceptRole));

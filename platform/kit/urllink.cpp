@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "platform/kit/dialog.h"
+#include "platform/kit/dialogunits.h"
 #include "platform/kit/font.h"
 #include "platform/kit/shell.h"
 
@@ -65,7 +66,14 @@ void TURLLink::attach(QWidget* widget) {
     label->setToolTip(QString::fromStdString(tooltip_));
     // The clickable area is the text alone, from the template's corner.
     const QSize extent = QFontMetrics(font).size(Qt::TextSingleLine, label->text());
-    label->setGeometry(QRect(label->pos(), extent));
+    QPoint corner = label->pos();
+    if (const DialogTemplate* t = dialog() ? dialog()->dialog_template() : nullptr) {
+        if (const ControlTemplate* c = t->control(id())) {
+            const BaseUnits units = base_units(template_font(t->font_face, t->font_points));
+            corner = to_pixels(units, c->x, c->y, 0, 0).topLeft();
+        }
+    }
+    label->setGeometry(QRect(corner, extent));
     label->installEventFilter(new LinkFilter(this, label));
     paint_color(visited_ ? kVisited : kNormal);
 }

@@ -77,18 +77,22 @@ int Table::write_record(std::uint32_t r, const char* bytes, bool with_end_mark) 
 int Table::load(std::uint32_t r) {
     dirty = false;
     pos_valid = false;
+    buffer.resize(static_cast<std::size_t>(layout.record_length));
+    int err = 0;
     if (r >= 1 && r <= count) {
-        recno = r;
-        eof = false;
-        buffer.resize(static_cast<std::size_t>(layout.record_length));
-        const int err = read_record(r, buffer.data());
-        if (err != 0) buffer.assign(buffer.size(), ' ');
-        return err;
+        err = read_record(r, buffer.data());
+        if (err == 0) {
+            recno = r;
+            eof = false;
+            return 0;
+        }
     }
+    // End of file, also for a record that cannot be read: a blank buffer
+    // standing for a real record could later be written over it.
     recno = count + 1;
     eof = true;
-    buffer.assign(static_cast<std::size_t>(layout.record_length), ' ');
-    return 0;
+    buffer.assign(buffer.size(), ' ');
+    return err;
 }
 
 int Table::flush() {

@@ -33,6 +33,7 @@ public:
     std::string buffer;        // the current record (blank at end of file)
     bool dirty = false;        // buffer differs from the file
     bool appended = false;     // records appended since the last header write
+    bool closing = false;      // being closed: a nested close leaves it alone
 
     std::vector<std::unique_ptr<Order>> orders;
     Order* focus = nullptr;    // the controlling order, or none

@@ -98,7 +98,8 @@ void go_top(Table& t, const char* operation) {
 
 void close_table(int area) {
     auto t = table_in(area);
-    if (!t) return;
+    if (!t || t->closing) return;
+    t->closing = true;
     const char* op = "DBCLOSEAREA";
     flush_or_report(*t, op);
     if (t->appended) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/gatti.h"
+#include "platform/kit/errorsys.h"
 #include "platform/date/date.h"
 #include "platform/table/engine.h"
 
@@ -36,6 +37,7 @@ protected:
         date::set_clock([] { return date::from_ymd(2026, 12, 15); });
         previous_handler_ = table::set_error_handler([this](const table::Error& e) {
             errors_.push_back(e);
+            stacks_.push_back(kit::call_stack());
             return table::Answer::Default;
         });
     }
@@ -74,6 +76,7 @@ protected:
     fs::path previous_;
     table::ErrorHandler previous_handler_;
     std::vector<table::Error> errors_;
+    std::vector<std::vector<std::string>> stacks_;  // the call stack at each error
 };
 
 TEST_F(Gatti, FirstStartCreatesTheEmptyTableAndTheIndex) {
@@ -198,6 +201,10 @@ TEST_F(Gatti, MissingTableInTheOpeningRaisesTheErrorsOfAMissingTable) {
     EXPECT_EQ(subcodes, (std::vector<int>{1001, 2001, 2001, 2001, 2001, 1002}));
     EXPECT_EQ(errors_.front().description, "Errore in apertura");
     EXPECT_EQ(errors_.back().description, "Alias inesistente");
+    for (const auto& stack : stacks_) {
+        ASSERT_FALSE(stack.empty());
+        EXPECT_EQ(stack.front(), "CARICA_GATTI");
+    }
 }
 
 }  // namespace

@@ -232,9 +232,9 @@ TEST(ErrorDialog, EachWayOfAnsweringGivesItsChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         answer_modal(c.answer);
-        EXPECT_EQ(kit::show_error_dialog(open_error(), {"CARICA_GATTI", "FELIMETRO"}, "Error.log",
-                                         ""),
-                  c.choice);
+        EXPECT_EQ(
+            kit::show_error_dialog(open_error(), {"CARICA_GATTI", "FELIMETRO"}, "Error.log", ""),
+            c.choice);
     }
 }
 
@@ -296,8 +296,9 @@ TEST(ErrorDialog, ALogThatCouldNotBeWrittenIsSaid) {
     });
     kit::show_error_dialog(open_error(), {}, "/sola/lettura/Error.log",
                            "/sola/lettura/Error.log: Permission denied");
-    EXPECT_EQ(problem, QStringLiteral(
-                           "Error.log could not be written: /sola/lettura/Error.log: Permission denied"));
+    EXPECT_EQ(problem,
+              QStringLiteral(
+                  "Error.log could not be written: /sola/lettura/Error.log: Permission denied"));
     EXPECT_FALSE(see_enabled);
 }
 

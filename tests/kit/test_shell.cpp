@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -23,7 +24,7 @@ using Kind = kit::ShellRequest::Kind;
 
 // Catches every shell request of a test instead of the desktop.
 class ShellCapture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kit::set_shell_sink([this](const ShellRequest& request) { requests.push_back(request); });
     }
@@ -69,6 +70,34 @@ TEST(Module, FileNameIsTheWholePathOfTheRunningExecutable) {
     EXPECT_EQ(kit::CFILEPATH(path) + "kit_tests", path);
     // Another module's handle names no file of ours.
     EXPECT_EQ(kit::GETMODULEFILENAME(kit::GETINSTANCE() + 1), "");
+    // For the copy run from a long path below.
+    ::testing::Test::RecordProperty("module_file", path);
+}
+
+TEST(Module, FileNameOfALongPathIsNotCut) {
+    // A copy of this program, deep enough for a path of well over 260
+    // characters, runs the test above and reports the name it got.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString deep = dir.path();
+    for (int i = 0; i < 5; ++i)
+        deep += QStringLiteral("/cartella_dei_mici_di_zendra_con_un_nome_molto_lungo_%1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString copy = deep + QStringLiteral("/kit_tests");
+    ASSERT_GT(copy.size(), 300);
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner));
+    const QString report = dir.filePath(QStringLiteral("report.xml"));
+    QProcess child;
+    child.start(
+        copy, {QStringLiteral("--gtest_filter=Module.FileNameIsTheWholePathOfTheRunningExecutable"),
+               QStringLiteral("--gtest_output=xml:") + report});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    QFile xml(report);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString expected = QStringLiteral("name=\"module_file\" value=\"%1\"").arg(copy);
+    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(expected)) << expected.toStdString();
 }
 
 TEST_F(ShellCapture, BannerCommandLineOpensTheAddressWhole) {
@@ -107,12 +136,15 @@ TEST_F(ShellCapture, OtherCommandLinesStartAProgramWithLiteralArguments) {
         {"notepad.exe Error.log", "notepad.exe", {"Error.log"}},
         {"felimetro", "felimetro", {}},
         {"ls -l  /tmp; rm -rf ~", "ls", {"-l", "/tmp;", "rm", "-rf", "~"}},
-        {"echo $(id) `id` && touch x | cat > y", "echo",
+        {"echo $(id) `id` && touch x | cat > y",
+         "echo",
          {"$(id)", "`id`", "&&", "touch", "x", "|", "cat", ">", "y"}},
-        {"\"/opt/Il Felimetro/felimetro\" \"due parole\"", "/opt/Il Felimetro/felimetro",
+        {"\"/opt/Il Felimetro/felimetro\" \"due parole\"",
+         "/opt/Il Felimetro/felimetro",
          {"due parole"}},
         // Not the URL handler's exact words: an ordinary program.
-        {"rundll32.exe url.dll,OpenURL https://x.example", "rundll32.exe",
+        {"rundll32.exe url.dll,OpenURL https://x.example",
+         "rundll32.exe",
          {"url.dll,OpenURL", "https://x.example"}},
     };
     for (const Case& c : cases) {
@@ -145,9 +177,8 @@ TEST(ShellDesktop, ShellCharactersReachTheProgramAsText) {
     const QString d = dir.path();
     // Through a command interpreter this would create "a" and "b", and "c"
     // from the substitution; started directly, touch gets the words as names.
-    const std::string line = ("touch " + d + "/a;touch " + d + "/b " + d + "/$(touch " + d +
-                              "/c)")
-                                 .toStdString();
+    const std::string line =
+        ("touch " + d + "/a;touch " + d + "/b " + d + "/$(touch " + d + "/c)").toStdString();
     EXPECT_GT(kit::WINEXEC(line), 31);
     ASSERT_TRUE(appears(d + "/b"));
     EXPECT_TRUE(appears(d + "/a;touch"));
@@ -169,8 +200,7 @@ TEST_F(ShellCapture, OpenOfTheLinkHostPartIsAWebAddress) {
     EXPECT_TRUE(requests[0].command_line.empty());
 
     requests.clear();
-    EXPECT_GT(kit::SHELLEXECUTE(nullptr, "", "http://www.zendracattery.example/gatti", "", ""),
-              32);
+    EXPECT_GT(kit::SHELLEXECUTE(nullptr, "", "http://www.zendracattery.example/gatti", "", ""), 32);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, "http://www.zendracattery.example/gatti");
 }
@@ -187,8 +217,8 @@ TEST_F(ShellCapture, StartOfTheRunningExecutableInTheCurrentDirectory) {
     requests.clear();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_GT(kit::SHELLEXECUTE(nullptr, "open", exe, "--uno \"due tre\"", dir.path().toStdString()),
-              32);
+    EXPECT_GT(
+        kit::SHELLEXECUTE(nullptr, "open", exe, "--uno \"due tre\"", dir.path().toStdString()), 32);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, exe);
     EXPECT_EQ(requests[0].args, (std::vector<std::string>{"--uno", "due tre"}));
@@ -204,8 +234,9 @@ TEST_F(ShellCapture, OpenOfADocumentGoesToItsViewer) {
     EXPECT_GT(kit::SHELLEXECUTE(nullptr, "open", "Error.log", "", dir.path().toStdString()), 32);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, Kind::OpenAddress);
-    EXPECT_EQ(requests[0].target,
-              QUrl::fromLocalFile(dir.filePath(QStringLiteral("Error.log"))).toString().toStdString());
+    EXPECT_EQ(
+        requests[0].target,
+        QUrl::fromLocalFile(dir.filePath(QStringLiteral("Error.log"))).toString().toStdString());
 }
 
 TEST_F(ShellCapture, NothingToOpenOrAnUnknownVerbReachesNothing) {

@@ -60,6 +60,35 @@ const TableDamage kTableDamage[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedTable, ::testing::ValuesIn(kTableDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What other writers leave that the engine still reads.
+class ToleratedTable : public EngineTest, public ::testing::WithParamInterface<TableDamage> {};
+
+TEST_P(ToleratedTable, OpensWithItsRecords) {
+    auto bytes = good_table();
+    GetParam().damage(bytes);
+    write_file("MICI.DBF", bytes);
+    ScriptedHandler h;
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    EXPECT_TRUE(h.errors.empty());
+    EXPECT_EQ(LASTREC(), 2);
+    EXPECT_EQ(std::get<std::string>(field_get("MICI", "NOME")).substr(0, 4), "Tom ");
+    EXPECT_EQ(std::get<date::Date>(field_get("MICI", "DATA")), date::from_ymd(2020, 1, 2));
+}
+
+const TableDamage kTolerated[] = {
+    {"HeaderWithoutTheZeroAfterTheTerminator",
+     [](auto& b) {
+         b.erase(b.begin() + 97);
+         b[8] = 97;
+     }},
+    {"BytesAfterTheNamesZero", [](auto& b) { std::fill(b.begin() + 37, b.begin() + 43, 'x'); }},
+    {"NoEndMark", [](auto& b) { b.pop_back(); }},
+    {"HeaderCountBelowTheFile", [](auto& b) { b[4] = 1; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToleratedTable, ::testing::ValuesIn(kTolerated),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- indexes ------------------------------------------------------------
 
 struct IndexDamage {

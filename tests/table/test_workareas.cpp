@@ -122,6 +122,40 @@ TEST_F(Areas, AliasTakenByAnotherArea) {
     EXPECT_EQ(h.errors[0].description, "Alias already in use");
 }
 
+TEST_F(Areas, HandlerThatQuitsClosesEverythingWithNothingLost) {
+    make_cats({});
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    ASSERT_TRUE(DBAPPEND());
+    field_put("MICI", "NOME", "Tom");
+    // The error dialog's quit closes every table before the program ends.
+    table::set_error_handler([](const Error&) {
+        DBCLOSEALL();
+        return Answer::Default;
+    });
+    with_alias("NESSUNO", [] {});
+    table::set_error_handler({});
+    EXPECT_EQ(ALIAS(), "");
+    const auto f = read_file("MICI.DBF");
+    ASSERT_EQ(f.size(), 98u + 109u + 1u);
+    EXPECT_EQ(le32(f, 4), 1u);
+    EXPECT_EQ(f[99], 'T');
+}
+
+TEST_F(Areas, RecordThatCannotBeReadIsNeverWrittenBlank) {
+    make_cats(std::vector<std::pair<std::string, date::Date>>(700, {"Argo", 0}));
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
+    // Another program, ignoring the lock, cuts the file after record 600.
+    fs::resize_file("MICI.DBF", 98 + 600 * 109);
+    ScriptedHandler h;
+    DBGOTO(700);
+    EXPECT_TRUE(EOF_());
+    ASSERT_EQ(h.errors.size(), 1u);
+    EXPECT_EQ(h.errors[0].subcode, 1010);
+    field_put("MICI", "NOME", "Zeus");
+    DBCLOSEAREA();
+    EXPECT_EQ(fs::file_size("MICI.DBF"), 98u + 600u * 109u);
+}
+
 // ---- file names ---------------------------------------------------------
 
 TEST_F(Areas, NamesMatchWithoutRegardToCase) {

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// The resource script parser, on the program's own felimetro.rc and on small
+// scripts that show its rules and its errors.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/kit/template.h"
+
+using namespace kit;
+
+namespace {
+
+constexpr Style kChild = WS_CHILD | WS_VISIBLE;
+constexpr Style kDialogStyle =
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+
+struct Expected {
+    const char* class_name;
+    const char* text;
+    int id;
+    int x, y, cx, cy;
+    Style style;
+};
+
+void expect_controls(const DialogTemplate& d, const std::vector<Expected>& expected) {
+    ASSERT_EQ(d.controls.size(), expected.size()) << d.name;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const ControlTemplate& c = d.controls[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE(d.name + " control #" + std::to_string(i + 1) + " id " + std::to_string(e.id));
+        EXPECT_TRUE(QString::fromStdString(c.class_name).compare(e.class_name, Qt::CaseInsensitive) == 0)
+            << c.class_name;
+        EXPECT_EQ(c.text, e.text);
+        EXPECT_EQ(c.id, e.id);
+        EXPECT_EQ(c.x, e.x);
+        EXPECT_EQ(c.y, e.y);
+        EXPECT_EQ(c.cx, e.cx);
+        EXPECT_EQ(c.cy, e.cy);
+        EXPECT_EQ(c.style, e.style) << std::hex << c.style << " != " << e.style;
+        EXPECT_EQ(c.ex_style, 0u);
+    }
+}
+
+}  // namespace
+
+TEST(ProgramResources, MainDialogTemplate) {
+    const DialogTemplate* d = program_resources().dialog("FELIMETRO");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->caption, "FELIMETRI");
+    EXPECT_EQ(d->x, 178);
+    EXPECT_EQ(d->y, 80);
+    EXPECT_EQ(d->cx, 255);
+    EXPECT_EQ(d->cy, 187);
+    EXPECT_EQ(d->style, kDialogStyle);
+    EXPECT_EQ(d->style, 0x90C800C0u);
+    EXPECT_EQ(d->font_points, 8);
+    EXPECT_EQ(d->font_face, "MS Sans Serif");
+    expect_controls(
+        *d, {
+                {"BUTTON", "Esci", 1, 205, 165, 41, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+                {"BUTTON", "Imposta", 103, 104, 165, 41, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+                {"BUTTON", "Pratica", 102, 56, 165, 41, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+                {"BUTTON", "Teoria", 101, 8, 165, 41, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+                {"STATIC", "FELIMETRO", -1, 6, 39, 18, 20, kChild | SS_ICON},
+                {"BUTTON", " Risultati: ", 104, 8, 64, 238, 70, kChild | BS_GROUPBOX},
+                {"COMBOBOX", "", 105, 123, 45, 123, 76,
+                 kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+                {"STATIC", "Scegli il nome del micio:", -1, 36, 48, 82, 8,
+                 kChild | SS_RIGHT | WS_GROUP},
+                {"STATIC", "Zendra's Cattery - Allevamento di Gatti Norvegesi delle Foreste.", 107,
+                 8, 136, 238, 8, kChild | SS_CENTER | WS_GROUP},
+                {"STATIC", "www.zendracattery.example", 106, 90, 147, 75, 8,
+                 kChild | SS_CENTER | WS_GROUP},
+                {"STATIC", "", 10, 16, 78, 226, 8, kChild | SS_LEFT | WS_GROUP},
+                {"STATIC", "", 11, 16, 97, 226, 8, kChild | SS_LEFT | WS_GROUP},
+                {"STATIC", "", 12, 16, 113, 226, 8, kChild | SS_LEFT | WS_GROUP},
+                {"TBitMap", "TBitMap", 110, -1, 0, 256, 36, kChild},
+            });
+    // The template names its banner class as written.
+    EXPECT_EQ(d->controls.back().class_name, "TBitMap");
+}
+
+TEST(ProgramResources, TextBoxTemplate) {
+    const DialogTemplate* d = program_resources().dialog("MSG");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->caption, "MSG");
+    EXPECT_EQ(std::vector<int>({d->x, d->y, d->cx, d->cy}), std::vector<int>({152, 82, 258, 153}));
+    EXPECT_EQ(d->style, kDialogStyle);
+    EXPECT_EQ(d->font_points, 8);
+    EXPECT_EQ(d->font_face, "MS Sans Serif");
+    expect_controls(*d, {
+                            {"BUTTON", "OK", 1, 216, 132, 36, 14,
+                             kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+                            {"STATIC", "felimetro", -1, 225, 10, 18, 20, kChild | SS_ICON},
+                            {"EDIT", "", 101, 7, 7, 202, 139,
+                             kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE |
+                                 ES_AUTOVSCROLL | ES_READONLY},
+                        });
+}
+
+TEST(ProgramResources, RegisterTemplate) {
+    const DialogTemplate* d = program_resources().dialog("MICI");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->caption, "Gestione dei mici da monitorare:");
+    EXPECT_EQ(std::vector<int>({d->x, d->y, d->cx, d->cy}), std::vector<int>({40, 60, 334, 131}));
+    EXPECT_EQ(d->style, 0x90C800C0u);
+    EXPECT_EQ(d->font_points, 8);
+    EXPECT_EQ(d->font_face, "MS Sans Serif");
+    expect_controls(
+        *d, {
+                {"BUTTON", "OK", 101, 277, 101, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+                {"STATIC", "felimetro", -1, 293, 62, 18, 20, kChild | SS_ICON},
+                {"TWBrowse", "", 103, 7, 8, 261, 107, kChild | WS_BORDER | WS_TABSTOP},
+                {"BUTTON", "Nuovo Micio", 102, 277, 8, 50, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+                {"BUTTON", "Togli Micio", 104, 277, 30, 50, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+                {"STATIC", "Il campo del NOME è obbligatorio. Il formato della data è: GGMMAA", -1,
+                 7, 119, 260, 8, kChild | SS_LEFT | WS_GROUP},
+            });
+    EXPECT_EQ(d->controls[2].class_name, "TWBrowse");
+}
+
+TEST(ProgramResources, ImagesAndLookupWithoutCase) {
+    const ResourceScript& r = program_resources();
+    ASSERT_NE(r.icon("felimetro"), nullptr);
+    EXPECT_EQ(r.icon("FELIMETRO")->file, "felimetro.ico");
+    ASSERT_NE(r.bitmap("Zendra"), nullptr);
+    EXPECT_EQ(r.bitmap("ZENDRA")->file, "zendra.bmp");
+    EXPECT_EQ(icon_path("Felimetro"), ":/resources/felimetro.ico");
+    EXPECT_EQ(bitmap_path("zendra"), ":/resources/zendra.bmp");
+    EXPECT_EQ(bitmap_path("NOSUCH"), "");
+    EXPECT_NE(r.dialog("felimetro"), nullptr);
+    EXPECT_NE(r.dialog("Mici"), nullptr);
+    EXPECT_EQ(r.dialog("NOSUCH"), nullptr);
+    EXPECT_EQ(r.dialogs.size(), 3u);
+}
+
+TEST(ProgramResources, EmbeddedScriptIsTheSourceFile) {
+    QFile embedded(":/resources/felimetro.rc");
+    ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
+    QFile source(QDir::cleanPath(FELIMETRO_TEST_DATA "/../../resources/felimetro.rc"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(embedded.readAll(), source.readAll());
+}
+
+TEST(ResourceScript, ShortFormsTakeTheirDefaultStylesAndNotRemovesOne) {
+    const char* text =
+        "#pragma code_page(65001)\n"
+        "#define IDC_NAME 200\n"
+        "D DIALOG DISCARDABLE 1, 2, 30, 40\n"
+        "CAPTION \"Quote \"\"here\"\"\"\n"
+        "BEGIN\n"
+        "  PUSHBUTTON \"A\", 1, 0, 0, 10, 10, NOT WS_TABSTOP\n"
+        "  EDITTEXT IDC_NAME, 0, 0, 10, 10\n"
+        "  COMBOBOX 3, 0, 0, 10, 10, CBS_DROPDOWNLIST\n"
+        "  ICON \"I\", 4, 5, 6\n"
+        "  CONTROL \"x\", 5, BUTTON, BS_GROUPBOX | 0x10000, 1, 1, 2, 2, 0x200\n"
+        "  CTEXT \"c\", -1, 0, 0, 1, 1 /* a comment */\n"
+        "END\n";
+    ParseResult r = parse_resource_script(text);
+    ASSERT_TRUE(r.script) << r.error << " line " << r.line;
+    const DialogTemplate& d = r.script->dialogs.at(0);
+    // Without STYLE: popup, border, system menu; CAPTION adds the caption bar.
+    EXPECT_EQ(d.style, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    EXPECT_EQ(d.caption, "Quote \"here\"");
+    EXPECT_EQ(d.font_points, 0);
+    ASSERT_EQ(d.controls.size(), 6u);
+    EXPECT_EQ(d.controls[0].style, kChild | BS_PUSHBUTTON);
+    EXPECT_EQ(d.controls[1].id, 200);
+    EXPECT_EQ(d.controls[1].class_name, "EDIT");
+    EXPECT_EQ(d.controls[1].style, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP);
+    EXPECT_EQ(d.controls[2].style, kChild | CBS_DROPDOWNLIST | WS_TABSTOP);
+    EXPECT_EQ(d.controls[3].style, kChild | SS_ICON);
+    EXPECT_EQ(d.controls[3].x, 5);
+    EXPECT_EQ(d.controls[3].cx, 0);
+    EXPECT_EQ(d.controls[4].style, kChild | BS_GROUPBOX | WS_TABSTOP);
+    EXPECT_EQ(d.controls[4].ex_style, 0x200u);
+    EXPECT_EQ(d.controls[5].id, -1);
+    EXPECT_EQ(d.controls[5].style, kChild | SS_CENTER | WS_GROUP);
+}
+
+TEST(ResourceScript, ErrorsNameTheirLine) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"unknown style", "D DIALOG 0,0,1,1\nSTYLE WS_NOSUCH\nBEGIN\nEND\n", 2},
+        {"missing END", "D DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1\n", 4},
+        {"unterminated string", "D DIALOG 0,0,1,1\nCAPTION \"abc\nBEGIN\nEND\n", 2},
+        {"not UTF-8", "#pragma code_page(1252)\n", 1},
+        {"unknown control", "D DIALOG 0,0,1,1\nBEGIN\n  SLIDER 1, 0, 0, 1, 1\nEND\n", 3},
+        {"missing size", "D DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0, 0\nEND\n", 4},
+        {"unsupported resource", "X MENU\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParseResult r = parse_resource_script(c.text);
+        EXPECT_FALSE(r.script);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.line, c.line) << r.error;
+    }
+}
+
+TEST(ResourceScript, StyleNamesAreNumbers) {
+    EXPECT_EQ(style_value("WS_TABSTOP"), 0x00010000u);
+    EXPECT_EQ(style_value("ws_tabstop"), 0x00010000u);
+    EXPECT_EQ(style_value("ES_READONLY"), 0x0800u);
+    EXPECT_EQ(style_value("SS_ICON"), 3u);
+    EXPECT_FALSE(style_value("WS_NOSUCH"));
+}
