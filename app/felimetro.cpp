@@ -7,6 +7,7 @@
 
 #include "app/calcola.h"
 #include "app/gatti.h"
+#include "app/tcbug.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
 #include "platform/kit/bitmap.h"
@@ -21,6 +22,7 @@
 #include "platform/kit/shell.h"
 #include "platform/kit/urllink.h"
 #include "platform/table/engine.h"
+#include "register/dati.h"
 
 namespace app {
 
@@ -48,6 +50,15 @@ constexpr kit::Color kVerde = kit::RGB(0, 128, 0);
 struct AzzeraOwin {
     ~AzzeraOwin() { kit::OWIN = nullptr; }
 };
+
+// The self-restart: ends the dialog and has the shell start the running
+// executable again, with no arguments, in the current working directory;
+// this process then ends as the dialog's loop returns.
+void RESTART(kit::TDialog& dialogo) {
+    dialogo.End();
+    kit::SHELLEXECUTE(nullptr, "", kit::GETMODULEFILENAME(kit::GETINSTANCE()), "", "",
+                      kit::SW_SHOWNORMAL);
+}
 
 }  // namespace
 
@@ -84,8 +95,8 @@ int FELIMETRO() {
     const std::string versione;
     const std::string titolo_dialogo = titolo(nome, versione);
 
-    // 4. BROWSE WARM-UP: TCBUG() runs here, before the language and the date
-    // settings.
+    // 4. The browse warm-up, before the language and the date settings.
+    TCBUG();
 
     // 5. to 7. The language of the run-time texts, the date format, the epoch.
     table::set_language("IT");
@@ -135,10 +146,14 @@ int FELIMETRO() {
     riga2 = kit::TSay::ReDefine(kIdRiga2, {}, d);
     riga3 = kit::TSay::ReDefine(kIdRiga3, {}, d);
 
-    // REGISTER: "Imposta" opens the register, MICI(), and then restarts the
-    // program, RESTART(OWIN).
+    // "Imposta": the register, then always the restart.
     kit::TButton::ReDefine(
-        kIdImposta, [] {}, d);
+        kIdImposta,
+        [] {
+            dati::MICI();
+            RESTART(*kit::OWIN);
+        },
+        d);
     kit::TButton::ReDefine(
         kIdTeoria, [] { /* INFO() */ }, d);
     kit::TButton::ReDefine(
