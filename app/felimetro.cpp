@@ -8,6 +8,7 @@
 #include "app/calcola.h"
 #include "app/gatti.h"
 #include "app/tcbug.h"
+#include "app/testi.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
 #include "platform/kit/bitmap.h"
@@ -23,6 +24,7 @@
 #include "platform/kit/urllink.h"
 #include "platform/table/engine.h"
 #include "register/dati.h"
+#include "version/versione.h"
 
 namespace app {
 
@@ -90,9 +92,9 @@ int FELIMETRO() {
 
     // 3. The title: the executable's name part, its version, the tail.
     const std::string nome = kit::CFILENOEXT(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
-    // VERSION STAMP: the suffix comes from the version stamp, given the same
-    // full path obtained again by the same two calls.
-    const std::string versione;
+    // The suffix comes from the version stamp, given the same full path
+    // obtained again by the same two calls; "Errore" goes in unchanged.
+    const std::string versione = ::versione::VERSIONE(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
     const std::string titolo_dialogo = titolo(nome, versione);
 
     // 4. The browse warm-up, before the language and the date settings.
@@ -155,9 +157,9 @@ int FELIMETRO() {
         },
         d);
     kit::TButton::ReDefine(
-        kIdTeoria, [] { /* INFO() */ }, d);
+        kIdTeoria, [] { INFO(); }, d);
     kit::TButton::ReDefine(
-        kIdPratica, [] { /* AIUTO() */ }, d);
+        kIdPratica, [] { AIUTO(); }, d);
 
     kit::TSay::ReDefine(kIdAllevamento, {}, d, kVerde);
 

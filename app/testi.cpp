@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/testi.h"
 
+#include <memory>
+#include <optional>
+
 #include "felimetro/settings.h"
+#include "platform/kit/button.h"
+#include "platform/kit/dialog.h"
+#include "platform/kit/errorsys.h"
+#include "platform/kit/font.h"
+#include "platform/kit/multiget.h"
+#include "platform/kit/publics.h"
 
 namespace app {
 
@@ -65,6 +74,40 @@ std::string testo_aiuto() {
          "finestra principale ed il programma calcolerà in automatico l'età.\r\n\r\n";
     t += "Enjoy.";
     return t;
+}
+
+namespace {
+
+// The text box: template "MSG", the text in edit 101 (read-only by its
+// style), "OK" (1) ending it. Everything is made anew at each showing, so the
+// box always opens on the top of its text.
+void mostra_testo(std::string& testo, const std::string& titolo) {
+    const std::shared_ptr<kit::TFont> font = kit::TFont::New("Ms Sans Serif", 0, -14);
+    const std::unique_ptr<kit::TDialog> dialogo = kit::TDialog::New("MSG", titolo, kit::OWIN, font);
+    kit::TMultiGet::ReDefine(
+        101,
+        [&testo](std::optional<std::string> valore) {
+            if (valore) testo = *valore;
+            return testo;
+        },
+        *dialogo);
+    kit::TButton::ReDefine(
+        1, [&dialogo] { dialogo->End(); }, *dialogo);
+    dialogo->Activate(true);
+}
+
+}  // namespace
+
+void INFO() {
+    kit::Procedure procedura("INFO");
+    std::string testo = testo_info();
+    mostra_testo(testo, kTitoloInfo);
+}
+
+void AIUTO() {
+    kit::Procedure procedura("AIUTO");
+    std::string testo = testo_aiuto();
+    mostra_testo(testo, kTitoloAiuto);
 }
 
 }  // namespace app

@@ -21,4 +21,14 @@ std::string testo_info();
 // ending "Enjoy." without a line break.
 std::string testo_aiuto();
 
+// "Teoria": shows the about text in the text box "Info - About", modal over
+// the main dialog (kit::OWIN), centred on the screen; returns when the box
+// has closed (by "OK", Enter, Esc or the close box). The text is read-only:
+// it can be scrolled, selected and copied, never changed.
+void INFO();
+
+// "Pratica": the same with the help text and the caption "Aiuto per
+// FELIMETRO:".
+void AIUTO();
+
 }  // namespace app

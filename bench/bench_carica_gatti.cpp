@@ -31,8 +31,8 @@ const fs::path& table_of(int n) {
     static std::map<int, fs::path> made;
     auto it = made.find(n);
     if (it != made.end()) return it->second;
-    const fs::path dir = fs::temp_directory_path() / ("felimetro-bench-" + std::to_string(n) +
-                                                      "-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("felimetro-bench-" + std::to_string(n) + "-" +
+                                                      std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
@@ -59,13 +59,13 @@ const fs::path& table_of(int n) {
 }
 
 class InDirectory {
-public:
+  public:
     explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) {
         fs::current_path(dir);
     }
     ~InDirectory() { fs::current_path(previous_); }
 
-private:
+  private:
     fs::path previous_;
 };
 
@@ -84,8 +84,8 @@ void BM_Baseline(benchmark::State& state) {
         std::ifstream f("MICI.DBF", std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(f),
                                       std::istreambuf_iterator<char>()};
-        const std::size_t header = static_cast<unsigned char>(bytes[8]) |
-                                   static_cast<unsigned char>(bytes[9]) << 8;
+        const std::size_t header =
+            static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
         const std::size_t length = 109;
         const std::size_t n = (bytes.size() - header) / length;
         struct Key {
@@ -118,7 +118,7 @@ BENCHMARK(BM_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 
 // Prints the usual table, then CARICA_GATTI's time over the baseline's.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -137,7 +137,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 // The control of class "TBitMap": the image stretched over the whole control.
 class BitmapView : public QWidget {
-public:
+  public:
     explicit BitmapView(QWidget* parent) : QWidget(parent) { setCursor(Qt::ArrowCursor); }
 
     void set_pixmap(const QPixmap& pixmap) {
@@ -25,7 +25,7 @@ public:
     }
     void set_action(std::function<void()> action) { action_ = std::move(action); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         if (pixmap_.isNull()) return;
         QPainter painter(this);
@@ -42,7 +42,7 @@ protected:
     // The second press of a double click does nothing.
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
-private:
+  private:
     QPixmap pixmap_;
     std::function<void()> action_;
 };

@@ -15,7 +15,7 @@ namespace kit {
 class TDialog;
 
 class TBitmap : public TControl {
-public:
+  public:
     using Action = std::function<void()>;
 
     // The window class the kit registers for the bitmap control.
@@ -26,8 +26,7 @@ public:
     // leaves the control empty. Each left press runs the action once; the
     // second press of a double click, the right button and the middle one do
     // nothing. The pointer over it is the arrow.
-    static TBitmap* ReDefine(int id, const std::string& resource, Action action,
-                             TDialog& dialog);
+    static TBitmap* ReDefine(int id, const std::string& resource, Action action, TDialog& dialog);
 
     // Makes sure the class is registered (ReDefine does it too).
     static void ensure_class();
@@ -36,10 +35,10 @@ public:
     // pixmap when the script or the image is missing.
     static QPixmap load(const std::string& resource);
 
-protected:
+  protected:
     void attach(QWidget* widget) override;
 
-private:
+  private:
     std::string resource_;
     Action action_;
 };

@@ -12,7 +12,7 @@ namespace kit {
 class TDialog;
 
 class TButton : public TControl {
-public:
+  public:
     using Action = std::function<void()>;
 
     // Binds the button `id` of the dialog. A click (or Enter/Space on it, or
@@ -25,10 +25,10 @@ public:
     // True while the action runs.
     bool running() const { return running_; }
 
-protected:
+  protected:
     void attach(QWidget* widget) override;
 
-private:
+  private:
     Action action_;
     bool running_ = false;
 };

@@ -15,8 +15,8 @@ std::string key_of(std::string_view name) {
     return key;
 }
 
-constexpr const char* kStandard[] = {"BUTTON", "STATIC", "EDIT", "COMBOBOX", "LISTBOX",
-                                     "SCROLLBAR"};
+constexpr const char* kStandard[] = {"BUTTON",   "STATIC",  "EDIT",
+                                     "COMBOBOX", "LISTBOX", "SCROLLBAR"};
 
 std::map<std::string, WidgetFactory>& registry() {
     static std::map<std::string, WidgetFactory> classes;

@@ -13,7 +13,7 @@ namespace {
 
 // Hands the chooser's keys and focus to the TComboBox.
 class ChooserFilter : public QObject {
-public:
+  public:
     ChooserFilter(TComboBox* chooser, QObject* parent) : QObject(parent), chooser_(chooser) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -29,7 +29,7 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     TComboBox* chooser_;
 };
 
@@ -38,8 +38,7 @@ QString upper(const std::string& s) { return QString::fromStdString(s).toUpper()
 }  // namespace
 
 TComboBox* TComboBox::ReDefine(int id, std::optional<std::string>& value,
-                               std::vector<std::string> items, Handler on_change,
-                               TDialog& dialog) {
+                               std::vector<std::string> items, Handler on_change, TDialog& dialog) {
     std::unique_ptr<TComboBox> combo(new TComboBox);
     combo->value_ = &value;
     combo->items_ = std::move(items);
@@ -94,8 +93,8 @@ int TComboBox::find_prefix(const std::string& upper_prefix) const {
 bool TComboBox::key_typed(int key, const std::string& text) {
     const bool backspace = key == Qt::Key_Backspace;
     const bool space = key == Qt::Key_Space;
-    const bool character = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 &&
-                           text[0] != 0x7F;
+    const bool character =
+        !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F;
     if (!backspace && !space && !character) return false;
     if (items_.empty()) return true;  // nothing to select
 

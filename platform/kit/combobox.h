@@ -36,13 +36,12 @@ namespace kit {
 class TDialog;
 
 class TComboBox : public TControl {
-public:
+  public:
     using Handler = std::function<void()>;
 
     // Binds the combo box `id`. `value` must outlive the dialog.
     static TComboBox* ReDefine(int id, std::optional<std::string>& value,
-                               std::vector<std::string> items, Handler on_change,
-                               TDialog& dialog);
+                               std::vector<std::string> items, Handler on_change, TDialog& dialog);
 
     // The position held (1-based, 0 without items).
     int position() const { return position_; }
@@ -55,10 +54,10 @@ public:
     bool key_typed(int key, const std::string& text);  // true when the key was used
     void focus_in();
 
-protected:
+  protected:
     void attach(QWidget* widget) override;
 
-private:
+  private:
     void take(int position);
     void select_widget(int position);
     int find_prefix(const std::string& upper_prefix) const;

@@ -44,7 +44,7 @@ constexpr int GetGValue(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int GetBValue(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 class TControl {
-public:
+  public:
     virtual ~TControl();
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -57,12 +57,12 @@ public:
     // controls, and for an id the template lacks.
     QWidget* widget() const { return widget_; }
 
-protected:
+  protected:
     TControl() = default;
     // Called once by the dialog when the control's widget exists.
     virtual void attach(QWidget* widget);
 
-private:
+  private:
     friend class TDialog;
     int id_ = 0;
     TDialog* dialog_ = nullptr;

@@ -5,10 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-
 #include <algorithm>
 
 #include "platform/kit/bitmap.h"
@@ -37,7 +36,7 @@ namespace kit {
 // ---- the window -------------------------------------------------------------
 
 class TDialog::Window : public QDialog {
-public:
+  public:
     Window(TDialog* dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {}
     ~Window() override {
         if (dialog_) dialog_->window_ = nullptr;
@@ -55,7 +54,7 @@ public:
     }
     bool centred = false;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         // The frame is known once the window shows.
@@ -80,7 +79,7 @@ protected:
         }
     }
 
-private:
+  private:
     TDialog* dialog_;
 };
 
@@ -89,7 +88,7 @@ namespace {
 // Drop-down lists open below the box, as many rows as the template's height
 // allows, whatever the desktop style would do.
 class ComboStyle : public QProxyStyle {
-public:
+  public:
     ComboStyle() : QProxyStyle(QApplication::style()->name()) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* ret) const override {
@@ -100,9 +99,12 @@ public:
 
 Qt::Alignment static_alignment(Style style) {
     switch (style & SS_TYPEMASK) {
-        case SS_CENTER: return Qt::AlignHCenter | Qt::AlignTop;
-        case SS_RIGHT: return Qt::AlignRight | Qt::AlignTop;
-        default: return Qt::AlignLeft | Qt::AlignTop;
+        case SS_CENTER:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case SS_RIGHT:
+            return Qt::AlignRight | Qt::AlignTop;
+        default:
+            return Qt::AlignLeft | Qt::AlignTop;
     }
 }
 
@@ -127,9 +129,11 @@ QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry)
             case BS_CHECKBOX:
             case BS_AUTOCHECKBOX:
             case BS_3STATE:
-            case BS_AUTO3STATE: return new QCheckBox(text, parent);
+            case BS_AUTO3STATE:
+                return new QCheckBox(text, parent);
             case BS_RADIOBUTTON:
-            case BS_AUTORADIOBUTTON: return new QRadioButton(text, parent);
+            case BS_AUTORADIOBUTTON:
+                return new QRadioButton(text, parent);
             default: {
                 auto* button = new QPushButton(text, parent);
                 button->setAutoDefault(true);
@@ -170,12 +174,11 @@ QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry)
             edit->setTabChangesFocus(true);
             edit->setReadOnly((c.style & ES_READONLY) != 0);
             edit->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
-                                                                     : Qt::ScrollBarAlwaysOff);
+                                                                    : Qt::ScrollBarAlwaysOff);
             const bool no_wrap = (c.style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
             edit->setHorizontalScrollBarPolicy((c.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
-                                                                       : Qt::ScrollBarAlwaysOff);
-            edit->setLineWrapMode(no_wrap ? QPlainTextEdit::NoWrap
-                                          : QPlainTextEdit::WidgetWidth);
+                                                                      : Qt::ScrollBarAlwaysOff);
+            edit->setLineWrapMode(no_wrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
             edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             if (!(c.style & WS_BORDER)) edit->setFrameShape(QFrame::NoFrame);
             edit->setPlainText(text);
@@ -298,9 +301,7 @@ std::unique_ptr<TDialog> TDialog::New(int top, int left, int bottom, int right,
 
 QDialog* TDialog::widget() const { return window_; }
 
-const DialogTemplate* TDialog::dialog_template() const {
-    return template_ ? &*template_ : nullptr;
-}
+const DialogTemplate* TDialog::dialog_template() const { return template_ ? &*template_ : nullptr; }
 
 void TDialog::SetIcon(const std::string& resource) {
     if (window_) window_->setWindowIcon(TIcon::load(resource));
@@ -323,6 +324,11 @@ void TDialog::bind_control(int id, std::unique_ptr<TControl> control) {
     }
 }
 
+void TDialog::unbind(TControl* control) {
+    std::erase_if(controls_,
+                  [&](const std::unique_ptr<TControl>& c) { return c.get() == control; });
+}
+
 QWidget* TDialog::control_widget(int id) const {
     for (const auto& [wid, w] : widgets_) {
         if (wid == id) return w;
@@ -331,8 +337,8 @@ QWidget* TDialog::control_widget(int id) const {
 }
 
 bool TDialog::create_controls() {
-    const std::string name = template_ || template_missing_ ? "Resource: " + resource_
-                                                            : "Title: " + caption_;
+    const std::string name =
+        template_ || template_missing_ ? "Resource: " + resource_ : "Title: " + caption_;
     if (template_missing_) {
         raise_cannot_create(name);
         return false;
@@ -348,15 +354,13 @@ bool TDialog::create_controls() {
     const QFont units_font = template_ ? template_font(template_->font_face, template_->font_points)
                                        : template_font("", 0);
     const BaseUnits units = base_units(units_font);
-    const QRect client = template_ ? to_pixels(units, template_->x, template_->y, template_->cx,
-                                               template_->cy)
-                                   : to_pixels(units, left_, top_, right_ - left_ + 1,
-                                               bottom_ - top_ + 1);
-    const Style style = template_ ? template_->style
-                                  : (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    const QRect client =
+        template_ ? to_pixels(units, template_->x, template_->y, template_->cx, template_->cy)
+                  : to_pixels(units, left_, top_, right_ - left_ + 1, bottom_ - top_ + 1);
+    const Style style =
+        template_ ? template_->style : (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
 
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint |
-                            Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint;
     if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
     if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
@@ -386,6 +390,23 @@ bool TDialog::create_controls() {
             w->setVisible((c.style & WS_VISIBLE) != 0);
             widgets_.emplace_back(c.id, w);
         }
+    }
+    // A control without a text of its own is named by the static text next to
+    // it in the template (the one before it, else the one after), as screen
+    // readers expect.
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        QWidget* w = widgets_[i].second;
+        if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
+            !qobject_cast<QPlainTextEdit*>(w)) {
+            continue;
+        }
+        auto text_label = [&](size_t j) -> QLabel* {
+            auto* label = qobject_cast<QLabel*>(widgets_[j].second);
+            return label && !label->text().isEmpty() ? label : nullptr;
+        };
+        QLabel* label = i > 0 ? text_label(i - 1) : nullptr;
+        if (!label && i + 1 < widgets_.size()) label = text_label(i + 1);
+        if (label) w->setAccessibleName(label->text());
     }
     if (template_) {
         const QRect area(QPoint(0, 0), client.size());

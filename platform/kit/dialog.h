@@ -24,7 +24,7 @@ namespace kit {
 class TFont;
 
 class TDialog {
-public:
+  public:
     // From the template of that name (looked up without regard to case). The
     // caption replaces the template's; the font, when given, goes to the
     // dialog and every control without a font of its own (the dialog units
@@ -74,6 +74,9 @@ public:
     // when it is missing).
     void SetIcon(const std::string& resource);
 
+    // Drops a bound object (it is destroyed); its widget, if any, stays.
+    void unbind(TControl* control);
+
     // The widget of the control with that id, once Activate has created the
     // controls; nullptr before, and for an unknown id.
     QWidget* control_widget(int id) const;
@@ -92,7 +95,7 @@ public:
     // True while Activate runs.
     bool running() const { return running_; }
 
-private:
+  private:
     class Window;
     TDialog();
     void bind_control(int id, std::unique_ptr<TControl> control);

@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QStringList>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -30,8 +29,8 @@ constexpr const char* kDefaultFace = "MS Sans Serif";
 
 BaseUnits base_units(const QFont& font) {
     QFontMetrics metrics(font);
-    const int width =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     // The average over the 52 letters, rounded to the nearest pixel.
     BaseUnits units;
     units.bx = (width / 26 + 1) / 2;
@@ -47,9 +46,9 @@ QRect to_pixels(const BaseUnits& units, int x, int y, int cx, int cy) {
 std::string font_family(const std::string& face) {
     std::string key;
     for (char c : face) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    static const char* const sans[] = {"MS SANS SERIF",       "MS SHELL DLG", "MS SHELL DLG 2",
-                                       "MICROSOFT SANS SERIF", "ARIAL",        "HELV",
-                                       "SYSTEM"};
+    static const char* const sans[] = {
+        "MS SANS SERIF", "MS SHELL DLG", "MS SHELL DLG 2", "MICROSOFT SANS SERIF",
+        "ARIAL",         "HELV",         "SYSTEM"};
     if (std::any_of(std::begin(sans), std::end(sans), [&](const char* s) { return key == s; })) {
         return "Liberation Sans";
     }

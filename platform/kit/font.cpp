@@ -4,9 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QStringList>
-
 #include <algorithm>
-
 #include <map>
 #include <tuple>
 
@@ -42,14 +40,13 @@ std::shared_ptr<TFont> TFont::New(const std::string& face, int width, int height
     if (auto it = fonts.find(key); it != fonts.end()) {
         if (auto live = it->second.lock()) return live;
     }
-    std::shared_ptr<TFont> font(
-        new TFont(face, width, height, bold, italic, underline, strikeout));
+    std::shared_ptr<TFont> font(new TFont(face, width, height, bold, italic, underline, strikeout));
     fonts[key] = font;
     return font;
 }
 
-TFont::TFont(const std::string& face, int width, int height, bool bold, bool italic,
-             bool underline, bool strikeout)
+TFont::TFont(const std::string& face, int width, int height, bool bold, bool italic, bool underline,
+             bool strikeout)
     : face_(face),
       width_(width),
       height_(height),

@@ -12,7 +12,7 @@ class QFont;
 namespace kit {
 
 class TFont {
-public:
+  public:
     // The font of that face, width (0: the face's own), height, and options.
     // The same arguments give back the same object while it lives.
     static std::shared_ptr<TFont> New(const std::string& face, int width, int height,
@@ -34,7 +34,7 @@ public:
     TFont(const TFont&) = delete;
     TFont& operator=(const TFont&) = delete;
 
-private:
+  private:
     TFont(const std::string& face, int width, int height, bool bold, bool italic, bool underline,
           bool strikeout);
 

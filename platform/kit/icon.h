@@ -14,7 +14,7 @@ namespace kit {
 class TDialog;
 
 class TIcon : public TControl {
-public:
+  public:
     // Binds the icon control `id` to the icon resource `resource`.
     static TIcon* ReDefine(int id, const std::string& resource, TDialog& dialog);
 
@@ -22,10 +22,10 @@ public:
     // when the script or the image is missing.
     static QIcon load(const std::string& resource);
 
-protected:
+  protected:
     void attach(QWidget* widget) override;
 
-private:
+  private:
     std::string resource_;
 };
 

@@ -17,7 +17,7 @@ QString to_widget_text(const std::string& text) {
 }
 
 class MultiGetFilter : public QObject {
-public:
+  public:
     MultiGetFilter(TMultiGet* get, QObject* parent) : QObject(parent), get_(get) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyRelease) {
@@ -26,7 +26,7 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     TMultiGet* get_;
 };
 

@@ -19,7 +19,7 @@ namespace kit {
 class TDialog;
 
 class TMultiGet : public TControl {
-public:
+  public:
     // Without an argument yields the text; with one stores it and yields it.
     using GetSet = std::function<std::string(std::optional<std::string>)>;
 
@@ -32,10 +32,10 @@ public:
     // Writes the control's text back through the closure.
     void Assign();
 
-protected:
+  protected:
     void attach(QWidget* widget) override;
 
-private:
+  private:
     GetSet value_;
     bool read_only_flag_ = false;
 };

@@ -54,8 +54,8 @@ void TSay::SetColor(Color text_color) {
     color_ = text_color;
     if (QWidget* w = widget()) {
         QPalette palette = w->palette();
-        palette.setColor(QPalette::WindowText,
-                         QColor(GetRValue(text_color), GetGValue(text_color), GetBValue(text_color)));
+        palette.setColor(QPalette::WindowText, QColor(GetRValue(text_color), GetGValue(text_color),
+                                                      GetBValue(text_color)));
         w->setPalette(palette);
     }
 }

@@ -17,7 +17,7 @@ class TDialog;
 class TFont;
 
 class TSay : public TControl {
-public:
+  public:
     using TextSource = std::function<std::string()>;
 
     // Binds the static control `id` of the dialog. Without a text source the
@@ -37,10 +37,10 @@ public:
     void SetColor(Color text_color);
     void SetFont(std::shared_ptr<TFont> font);
 
-protected:
+  protected:
     void attach(QWidget* widget) override;
 
-private:
+  private:
     TextSource source_;
     std::optional<std::string> text_;  // set before the widget exists
     std::optional<Color> color_;

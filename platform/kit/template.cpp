@@ -2,7 +2,6 @@
 #include "platform/kit/template.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -15,8 +14,7 @@ namespace kit {
 namespace {
 
 bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -111,7 +109,7 @@ struct ParseError : std::runtime_error {
 };
 
 class Lexer {
-public:
+  public:
     explicit Lexer(std::string_view text) : s_(text) {
         // A UTF-8 byte order mark is allowed at the start.
         if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
@@ -137,8 +135,8 @@ public:
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t start = pos_;
-            while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) ||
-                                        s_[pos_] == '_')) {
+            while (pos_ < s_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_')) {
                 ++pos_;
             }
             t.kind = Token::Kind::Ident;
@@ -154,7 +152,7 @@ public:
         throw ParseError(std::string("unexpected character '") + c + "'", line_);
     }
 
-private:
+  private:
     void skip_space() {
         bool line_start = pos_ == 0 || s_[pos_ - 1] == '\n';
         while (pos_ < s_.size()) {
@@ -195,7 +193,8 @@ private:
                 throw ParseError("malformed #pragma code_page", line_);
             }
             std::string page = line.substr(open + 1, close - open - 1);
-            if (page != "65001") throw ParseError("the script must be UTF-8 (code page 65001)", line_);
+            if (page != "65001")
+                throw ParseError("the script must be UTF-8 (code page 65001)", line_);
             return;
         }
         if (line.rfind("#define", 0) == 0) {
@@ -207,7 +206,8 @@ private:
             std::string name = rest.substr(a, b - a);
             std::string value = rest.substr(b);
             value.erase(0, value.find_first_not_of(" \t"));
-            while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+            while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+                value.pop_back();
             long long v = 0;
             bool neg = !value.empty() && value[0] == '-';
             std::string digits = neg ? value.substr(1) : value;
@@ -225,7 +225,8 @@ private:
         std::string out;
         ++pos_;  // opening quote
         while (true) {
-            if (pos_ >= s_.size() || s_[pos_] == '\n') throw ParseError("unterminated string", line_);
+            if (pos_ >= s_.size() || s_[pos_] == '\n')
+                throw ParseError("unterminated string", line_);
             char c = s_[pos_++];
             if (c == '"') {
                 if (pos_ < s_.size() && s_[pos_] == '"') {  // "" stands for one quote
@@ -238,11 +239,21 @@ private:
             if (c == '\\' && pos_ < s_.size()) {
                 char e = s_[pos_++];
                 switch (e) {
-                    case 'n': out += '\n'; break;
-                    case 'r': out += '\r'; break;
-                    case 't': out += '\t'; break;
-                    case '\\': out += '\\'; break;
-                    case '"': out += '"'; break;
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
+                    case '\\':
+                        out += '\\';
+                        break;
+                    case '"':
+                        out += '"';
+                        break;
                     default:
                         out += '\\';
                         out += e;
@@ -269,8 +280,8 @@ private:
         auto [p, ec] = std::from_chars(s_.data() + start, s_.data() + pos_, v, base);
         if (ec != std::errc() || p == s_.data() + start) throw ParseError("bad number", line_);
         // A trailing L or U (long, unsigned) changes nothing here.
-        while (pos_ < s_.size() && (s_[pos_] == 'L' || s_[pos_] == 'l' || s_[pos_] == 'U' ||
-                                    s_[pos_] == 'u')) {
+        while (pos_ < s_.size() &&
+               (s_[pos_] == 'L' || s_[pos_] == 'l' || s_[pos_] == 'U' || s_[pos_] == 'u')) {
             ++pos_;
         }
         return v;
@@ -285,7 +296,7 @@ private:
 // ---- the parser -------------------------------------------------------------
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : lex_(text) { advance(); }
 
     ResourceScript parse() {
@@ -300,8 +311,8 @@ public:
                 tok_.kind != Token::Kind::Number) {
                 fail("resource name expected");
             }
-            std::string name = tok_.kind == Token::Kind::Number ? std::to_string(tok_.number)
-                                                                 : tok_.text;
+            std::string name =
+                tok_.kind == Token::Kind::Number ? std::to_string(tok_.number) : tok_.text;
             advance();
             if (is_ident("DIALOG") || is_ident("DIALOGEX")) {
                 advance();
@@ -319,7 +330,7 @@ public:
         return script;
     }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what) { throw ParseError(what, tok_.line); }
 
     void advance() { tok_ = lex_.next(); }
@@ -431,7 +442,8 @@ private:
 
     Style style_expr(Style defaults) {
         auto [set, clear] = expression();
-        return static_cast<Style>((defaults | static_cast<Style>(set)) & ~static_cast<Style>(clear));
+        return static_cast<Style>((defaults | static_cast<Style>(set)) &
+                                  ~static_cast<Style>(clear));
     }
 
     DialogTemplate dialog(const std::string& name) {
@@ -653,8 +665,8 @@ const ResourceScript& program_resources() {
             return ResourceScript{};
         }
         QByteArray bytes = file.readAll();
-        ParseResult parsed = parse_resource_script(std::string_view(bytes.constData(),
-                                                                    static_cast<size_t>(bytes.size())));
+        ParseResult parsed = parse_resource_script(
+            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         if (!parsed.script) {
             qWarning("kit: felimetro.rc line %d: %s", parsed.line, parsed.error.c_str());
             return ResourceScript{};

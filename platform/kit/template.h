@@ -117,7 +117,7 @@ struct ControlTemplate {
 
 // One dialog template, its controls in template order (the tab order).
 struct DialogTemplate {
-    std::string name;  // as the script spells it; looked up without regard to case
+    std::string name;                  // as the script spells it; looked up without regard to case
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; cx, cy are the client area
     Style style = 0;
     Style ex_style = 0;

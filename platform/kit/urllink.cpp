@@ -16,25 +16,31 @@ namespace kit {
 namespace {
 
 class LinkFilter : public QObject {
-public:
+  public:
     LinkFilter(TURLLink* link, QObject* parent) : QObject(parent), link_(link) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::Enter: link_->pointer_entered(); break;
-            case QEvent::Leave: link_->pointer_left(); break;
+            case QEvent::Enter:
+                link_->pointer_entered();
+                break;
+            case QEvent::Leave:
+                link_->pointer_left();
+                break;
             case QEvent::MouseButtonPress:
                 if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                     link_->pressed();
                 }
                 return true;
-            case QEvent::MouseButtonDblClick: return true;  // one opening per double click
-            default: break;
+            case QEvent::MouseButtonDblClick:
+                return true;  // one opening per double click
+            default:
+                break;
         }
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     TURLLink* link_;
 };
 

@@ -18,7 +18,7 @@ class TDialog;
 class TFont;
 
 class TURLLink : public TControl {
-public:
+  public:
     using Action = std::function<void()>;
 
     static constexpr Color kNormal = RGB(0, 0, 255);
@@ -42,10 +42,10 @@ public:
     void pointer_left();
     void pressed();
 
-protected:
+  protected:
     void attach(QWidget* widget) override;
 
-private:
+  private:
     void paint_color(Color color);
 
     std::string text_;

@@ -52,7 +52,8 @@ bool make_layout(const std::vector<FieldSpec>& specs, Layout* out) {
     for (const FieldSpec& spec : specs) {
         Field f;
         f.name = upper_ascii(spec.name);
-        f.type = static_cast<char>(spec.type >= 'a' && spec.type <= 'z' ? spec.type - 32 : spec.type);
+        f.type =
+            static_cast<char>(spec.type >= 'a' && spec.type <= 'z' ? spec.type - 32 : spec.type);
         if (!valid_name(f.name) || !names.insert(f.name).second) return false;
         if (f.type == 'C') {
             if (spec.width < 1 || spec.width > 65535) return false;
@@ -68,7 +69,8 @@ bool make_layout(const std::vector<FieldSpec>& specs, Layout* out) {
         layout.fields.push_back(f);
     }
     if (layout.fields.empty()) return false;
-    layout.header_length = kHeaderSize + kDescriptorSize * static_cast<int>(layout.fields.size()) + 2;
+    layout.header_length =
+        kHeaderSize + kDescriptorSize * static_cast<int>(layout.fields.size()) + 2;
     if (layout.header_length > 65535) return false;
     layout.record_length = offset;
     layout.header.fill(0);
@@ -131,7 +133,8 @@ ReadResult parse_header(const std::uint8_t* head, std::size_t head_size, std::in
     layout.header_length = static_cast<int>(get16(head + 8));
     layout.record_length = static_cast<int>(get16(head + 10));
     if (file_length < layout.header_length) return ReadResult::TooShort;
-    const std::size_t avail = std::min<std::size_t>(head_size, static_cast<std::size_t>(file_length));
+    const std::size_t avail =
+        std::min<std::size_t>(head_size, static_cast<std::size_t>(file_length));
 
     // Descriptors up to the first one that begins with 0x0D; each must lie
     // wholly inside the header and the file.

@@ -40,20 +40,20 @@ namespace table::dbf {
 inline constexpr std::uint8_t kVersion = 0x03;  // dBase III without memo
 inline constexpr int kHeaderSize = 32;
 inline constexpr int kDescriptorSize = 32;
-inline constexpr int kNameSize = 11;             // ten characters and a zero byte
-inline constexpr char kFieldTerminator = 0x0D;   // ends the descriptors
-inline constexpr char kEndOfFile = 0x1A;         // after the last record
+inline constexpr int kNameSize = 11;            // ten characters and a zero byte
+inline constexpr char kFieldTerminator = 0x0D;  // ends the descriptors
+inline constexpr char kEndOfFile = 0x1A;        // after the last record
 inline constexpr char kLive = ' ';
 inline constexpr char kDeleted = '*';
 inline constexpr int kDateWidth = 8;
-inline constexpr int kMaxRecordLength = 65535;   // the header's 2-byte field
+inline constexpr int kMaxRecordLength = 65535;  // the header's 2-byte field
 
 struct Field {
     std::string name;  // upper-case, as stored
     char type = 'C';
     int width = 0;
     int decimals = 0;
-    int offset = 0;    // within the record, after the deletion mark
+    int offset = 0;  // within the record, after the deletion mark
 };
 
 struct Layout {

@@ -46,6 +46,15 @@ struct Error {
     bool sharing = false;
 };
 
+// The engine's subcodes: 1001 open error (table), 1002 alias does not exist
+// (operation: the alias), 1003 open error (index), 1004 create error
+// (table), 1005 alias already in use, 1006 create error (index), 1009 field
+// does not exist (operation names the field), 1010 read error, 1011 write
+// error, 1012 corruption detected (an index header: no choice), 1020 data
+// type error (also a text Windows-1252 cannot hold), 1021 argument error (a
+// structure or key the engine cannot make), 1023 exclusive required, 2001
+// workarea not in use.
+
 // What the handler answers. Quitting is not an answer: a handler that
 // quits ends the program itself (after closing every open table).
 enum class Answer { Retry, Default };

@@ -44,11 +44,11 @@ Kind kind_of(detail::Failure f) {
         case Failure::OpenIndex:
             return {kGenOpen, 1003, "Open error", "Errore in apertura", true, true};
         case Failure::TableCorrupt:
-            return {kGenCorruption, 1012, "Corruption detected", "Riscontrata corruzione", true,
-                    true};
+            return {kGenCorruption,           1012, "Corruption detected",
+                    "Riscontrata corruzione", true, true};
         case Failure::IndexCorrupt:
-            return {kGenCorruption, 1012, "Corruption detected", "Riscontrata corruzione", false,
-                    false};
+            return {kGenCorruption,           1012,  "Corruption detected",
+                    "Riscontrata corruzione", false, false};
         case Failure::NoTable:
             return {kGenNoTable, 2001, "Workarea not in use", "Workarea non in use", false, true};
         case Failure::NoAlias:
@@ -64,8 +64,8 @@ Kind kind_of(detail::Failure f) {
         case Failure::DataType:
             return {kGenDataType, 1020, "Data type error", "Errore nel tipo di dato", false, true};
         case Failure::Exclusive:
-            return {kGenExclusive, 1023, "Exclusive required", "Richiesto uso esclusivo", false,
-                    true};
+            return {kGenExclusive, 1023, "Exclusive required", "Richiesto uso esclusivo",
+                    false,         true};
         case Failure::Argument:
             return {kGenArgument, 1021, "Argument error", "Errore negli argomenti", false, true};
     }

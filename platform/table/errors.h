@@ -11,21 +11,21 @@
 namespace table::detail {
 
 enum class Failure {
-    CreateTable,    // 1004: a table cannot be created
-    OpenTable,      // 1001: a table cannot be opened
-    CreateIndex,    // 1006: an index cannot be created
-    OpenIndex,      // 1003: an index cannot be opened
-    TableCorrupt,   // 1012: a table's header or descriptors cannot be read
-    IndexCorrupt,   // 1012: an index header not of the layout; no choice
-    NoTable,        // 2001: no table in the work area
-    NoAlias,        // 1002: no work area has the alias; retry only
-    DuplicateAlias, // 1005: the alias is already taken by another area
-    NoField,        // 1009: the table has no field of that name
-    Read,           // 1010: a read of an open file failed
-    Write,          // 1011: a write of an open file failed
-    DataType,       // 1020: a value the field cannot hold
-    Exclusive,      // 1023: the operation needs exclusive use
-    Argument,       // 1021: a structure or key that the engine cannot make
+    CreateTable,     // 1004: a table cannot be created
+    OpenTable,       // 1001: a table cannot be opened
+    CreateIndex,     // 1006: an index cannot be created
+    OpenIndex,       // 1003: an index cannot be opened
+    TableCorrupt,    // 1012: a table's header or descriptors cannot be read
+    IndexCorrupt,    // 1012: an index header not of the layout; no choice
+    NoTable,         // 2001: no table in the work area
+    NoAlias,         // 1002: no work area has the alias; retry only
+    DuplicateAlias,  // 1005: the alias is already taken by another area
+    NoField,         // 1009: the table has no field of that name
+    Read,            // 1010: a read of an open file failed
+    Write,           // 1011: a write of an open file failed
+    DataType,        // 1020: a value the field cannot hold
+    Exclusive,       // 1023: the operation needs exclusive use
+    Argument,        // 1021: a structure or key that the engine cannot make
 };
 
 // The error of that kind, with its description in the selected language.

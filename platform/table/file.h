@@ -28,7 +28,7 @@ std::string absolute(const std::string& path);
 
 // One open file. Errors are errno values; 0 means success.
 class File {
-public:
+  public:
     File() = default;
     ~File();
     File(const File&) = delete;
@@ -60,7 +60,7 @@ public:
     // Closes (releasing the lock); the first error of the close, if any.
     int close();
 
-private:
+  private:
     int fd_ = -1;
     std::string path_;
 };

@@ -86,8 +86,8 @@ ReadResult parse_header(const std::uint8_t* page, std::int64_t file_length, Head
     return ReadResult::Ok;
 }
 
-std::vector<std::uint8_t> build_file(Header h, const char* const* keys,
-                                     const std::uint32_t* recnos, std::size_t count) {
+std::vector<std::uint8_t> build_file(Header h, const char* const* keys, const std::uint32_t* recnos,
+                                     std::size_t count) {
     const std::size_t most = static_cast<std::size_t>(max_keys(h.key_length));
     const std::size_t item_size = static_cast<std::size_t>(h.key_length) + 8;
     const std::size_t items_at = 2 + 2 * (most + 1);

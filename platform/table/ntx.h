@@ -76,7 +76,7 @@ ReadResult parse_header(const std::uint8_t* page, std::int64_t file_length, Head
 // The whole file for `count` keys in ascending order: key i is at keys +
 // i * key_length with record number recnos[i]. The header's version counter
 // and expression come from `h`; its root is set here.
-std::vector<std::uint8_t> build_file(Header h, const char* const* keys,
-                                     const std::uint32_t* recnos, std::size_t count);
+std::vector<std::uint8_t> build_file(Header h, const char* const* keys, const std::uint32_t* recnos,
+                                     std::size_t count);
 
 }  // namespace table::ntx

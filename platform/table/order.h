@@ -17,13 +17,13 @@
 namespace table::detail {
 
 class Order {
-public:
-    std::string tag;         // the bag's base name, upper-case
-    std::string path;        // the bag's file
+  public:
+    std::string tag;   // the bag's base name, upper-case
+    std::string path;  // the bag's file
     io::File file;
-    ntx::Header header;      // expression, flags and version counter
+    ntx::Header header;              // expression, flags and version counter
     std::function<Value()> closure;  // the key as the creator gave it, if any
-    int field = -1;          // else the key is this field of the record
+    int field = -1;                  // else the key is this field of the record
     int key_length = 0;
 
     // Keys of records 1..n and the record numbers in key order. Until
@@ -32,7 +32,7 @@ public:
     std::vector<char> keys;
     std::vector<std::uint32_t> sorted;
     bool built = false;
-    bool changed = false;    // differs from what the file holds
+    bool changed = false;  // differs from what the file holds
 
     std::size_t size() const { return sorted.size(); }
     const char* key(std::uint32_t recno) const {

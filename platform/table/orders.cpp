@@ -55,8 +55,8 @@ int field_of_expression(const Table& t, const std::string& expression) {
 
 }  // namespace
 
-bool DBCREATEINDEX(const std::string& bag, const std::string& key_text,
-                   std::function<Value()> key, bool unique) {
+bool DBCREATEINDEX(const std::string& bag, const std::string& key_text, std::function<Value()> key,
+                   bool unique) {
     const char* op = "DBCREATEINDEX";
     const auto t = require_table(op);
     if (!t) return false;
@@ -162,8 +162,7 @@ bool ORDLISTADD(const std::string& bag) {
         if (ntx::parse_header(page, length, &h) != ntx::ReadResult::Ok) return corrupt();
         // Only plain ascending orders on one field are kept by this engine.
         const int field = field_of_expression(*t, h.expression);
-        if (field < 0 || h.unique || h.descending || !h.condition.empty() ||
-            h.key_decimals != 0 ||
+        if (field < 0 || h.unique || h.descending || !h.condition.empty() || h.key_decimals != 0 ||
             h.key_length != t->layout.fields[static_cast<std::size_t>(field)].width) {
             return corrupt();
         }

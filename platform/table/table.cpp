@@ -157,8 +157,8 @@ int Table::write_header() {
 std::string Table::current_key(const Order& o) const {
     if (o.closure) return key_bytes(o.closure(), o.key_length);
     const dbf::Field& f = layout.fields[static_cast<std::size_t>(o.field)];
-    std::string k = buffer.substr(static_cast<std::size_t>(f.offset),
-                                  static_cast<std::size_t>(f.width));
+    std::string k =
+        buffer.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
     k.resize(static_cast<std::size_t>(o.key_length), ' ');
     return k;
 }

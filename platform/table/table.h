@@ -18,7 +18,7 @@
 namespace table::detail {
 
 class Table {
-public:
+  public:
     std::string path;   // the file as resolved
     std::string alias;  // upper-case
     io::File file;
@@ -26,18 +26,18 @@ public:
     bool shared = false;
     bool read_only = false;
 
-    std::uint32_t count = 0;   // records
-    std::uint32_t recno = 0;   // 1..count, or count + 1 at end of file
+    std::uint32_t count = 0;  // records
+    std::uint32_t recno = 0;  // 1..count, or count + 1 at end of file
     bool eof = true;
     bool bof = true;
-    std::string buffer;        // the current record (blank at end of file)
-    bool dirty = false;        // buffer differs from the file
-    bool appended = false;     // records appended since the last header write
-    bool closing = false;      // being closed: a nested close leaves it alone
+    std::string buffer;     // the current record (blank at end of file)
+    bool dirty = false;     // buffer differs from the file
+    bool appended = false;  // records appended since the last header write
+    bool closing = false;   // being closed: a nested close leaves it alone
 
     std::vector<std::unique_ptr<Order>> orders;
-    Order* focus = nullptr;    // the controlling order, or none
-    std::size_t pos = 0;       // position of recno in focus, when pos_valid
+    Order* focus = nullptr;  // the controlling order, or none
+    std::size_t pos = 0;     // position of recno in focus, when pos_valid
     bool pos_valid = false;
 
     // Field index by name (case-insensitive), -1 when none.
@@ -74,7 +74,7 @@ public:
     // Writes record r's bytes, with the end-of-file mark after them if asked.
     int write_record(std::uint32_t r, const char* bytes, bool with_end_mark);
 
-private:
+  private:
     int read_bytes(std::int64_t offset, char* out, std::size_t n);
     void forget(std::int64_t offset, std::size_t n);
 

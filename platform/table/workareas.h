@@ -42,8 +42,7 @@ bool with_retry(Attempt&& attempt) {
 }
 
 // Raises an error whose answer changes nothing but the outcome.
-void raise(Failure failure, const std::string& operation, const std::string& file,
-           int os_code = 0);
+void raise(Failure failure, const std::string& operation, const std::string& file, int os_code = 0);
 
 // Writes the pending record of the table, reporting a failure; false when
 // it could not be written (the change is then dropped).

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -126,6 +127,9 @@ class FelimetroTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         fs::current_path(dir_);
+        // Every start writes the version table beside the running program,
+        // this test program: each test starts without one and leaves none.
+        fs::remove(version_table());
         language_ = table::language();
         epoch_ = date::epoch();
         century_ = date::century();
@@ -152,6 +156,11 @@ class FelimetroTest : public ::testing::Test {
         fs::current_path(previous_dir_);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
+        fs::remove(version_table(), ignored);
+    }
+
+    static fs::path version_table() {
+        return fs::path(kit::CFILEPATH(kit::GETMODULEFILENAME(kit::GETINSTANCE()))) / "VERSI.ONE";
     }
 
     // Writes the cat table with these cats, in this order, without its index.
@@ -462,7 +471,7 @@ TEST_F(FelimetroTest, TheDialogOpensCentredTitledWithItsFontsAndColours) {
         run([&](kit::TDialog& d) {
             QWidget* w = d.widget();
             const std::string nome = kit::CFILENOEXT(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
-            EXPECT_EQ(w->windowTitle().toStdString(), app::titolo(nome, ""));
+            EXPECT_EQ(w->windowTitle().toStdString(), app::titolo(nome, " v1.00a"));
 
             const QRect screen = w->screen()->availableGeometry();
             const QPoint centre = w->frameGeometry().center();
@@ -531,6 +540,40 @@ TEST_F(FelimetroTest, EsciEndsTheProgram) {
     EXPECT_TRUE(ended);
 }
 
+TEST_F(FelimetroTest, TeoriaAndPraticaOpenTheirTextBoxesOverTheMainDialog) {
+    struct Seen {
+        QString title;
+        bool over_main = false;
+    };
+    std::vector<Seen> seen;
+    EXPECT_EQ(
+        run([&](kit::TDialog& d) {
+            for (int id : {101, 102}) {  // Teoria, Pratica
+                // The text box is modal: close it, as Esc would, from a
+                // timer once it is up.
+                auto* timer = new QTimer(d.widget());
+                QObject::connect(timer, &QTimer::timeout, [&, timer] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    if (modal == nullptr || modal == d.widget() || !modal->isVisible()) return;
+                    timer->stop();
+                    timer->deleteLater();
+                    seen.push_back({modal->windowTitle(), !d.widget()->isEnabled() ||
+                                                              modal->parentWidget() == d.widget()});
+                    QTest::keyClick(modal, Qt::Key_Escape);
+                });
+                timer->start(10);
+                QTest::mouseClick(d.control_widget(id), Qt::LeftButton);
+                EXPECT_TRUE(d.running());  // the main dialog stays open
+            }
+        }),
+        0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, QString("Info - About"));
+    EXPECT_EQ(seen[1].title, QString("Aiuto per FELIMETRO:"));
+    EXPECT_TRUE(seen[0].over_main);
+    EXPECT_TRUE(seen[1].over_main);
+}
+
 // ---- the banner and the link ---------------------------------------------------
 
 TEST_F(FelimetroTest, TheBannerOpensTheWholeAddressOncePerDoubleClick) {
@@ -586,6 +629,31 @@ TEST_F(FelimetroTest, TheLinkIsBlueRedUnderThePointerAndPurpleOnceClicked) {
     ASSERT_EQ(shell_.size(), 1u);
     EXPECT_EQ(shell_[0].kind, kit::ShellRequest::Kind::OpenAddress);
     EXPECT_EQ(shell_[0].command_line, "");
+}
+
+// The title carries the version kept beside the executable, which is this
+// test program here (so the name part is its own, not FELIMETRO): " v1.00a" on
+// a first start, " v1.00b" once the executable's time has changed.
+TEST_F(FelimetroTest, TheTitleCarriesTheVersionThatAdvancesWithTheExecutable) {
+    const std::string exe = kit::GETMODULEFILENAME(kit::GETINSTANCE());
+    const std::string nome = kit::CFILENOEXT(exe);
+    const std::string coda = ": Calcola l'età dei tuoi mici!";
+    std::string titolo;
+    auto read_title = [&](kit::TDialog& d) { titolo = d.widget()->windowTitle().toStdString(); };
+
+    run(read_title);
+    EXPECT_EQ(titolo, nome + " v1.00a" + coda);
+    EXPECT_TRUE(fs::exists(version_table()));
+    run(read_title);
+    EXPECT_EQ(titolo, nome + " v1.00a" + coda);
+
+    // The executable replaced: its time moves on, then goes back as it was.
+    const fs::file_time_type built = fs::last_write_time(exe);
+    fs::last_write_time(exe, built + std::chrono::hours(1));
+    run(read_title);
+    fs::last_write_time(exe, built);
+    EXPECT_EQ(titolo, nome + " v1.00b" + coda);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 // ---- the title and the address's parts ----------------------------------------

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/gatti.h"
-#include "platform/kit/errorsys.h"
 #include "platform/date/date.h"
+#include "platform/kit/errorsys.h"
 #include "platform/table/engine.h"
 
 namespace app {
@@ -27,7 +27,7 @@ std::vector<unsigned char> bytes_of(const fs::path& p) {
 }
 
 class Gatti : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/felimetro-gatti-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);

@@ -20,10 +20,6 @@ namespace {
 std::vector<Caught> caught;
 }
 
-void record_error(const std::string& description, const std::string& details) {
-    caught.push_back({description, details});
-}
-
 ErrorCatcher::ErrorCatcher() : previous_dir_(QDir::currentPath()), timer_(new QTimer) {
     caught.clear();
     QDir::setCurrent(dir_.path());
@@ -34,7 +30,7 @@ ErrorCatcher::ErrorCatcher() : previous_dir_(QDir::currentPath()), timer_(new QT
             auto* label = dialog->findChild<QLabel*>(name);
             return label ? label->text().toStdString() : std::string();
         };
-        record_error(text("description"), text("details"));
+        caught.push_back({text("description"), text("details")});
         for (auto* button : dialog->findChildren<QAbstractButton*>()) {
             if (button->text() == "&Default") {
                 button->click();

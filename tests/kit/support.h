@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QTemporaryDir>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,20 +25,17 @@ struct Caught {
 // error handler writes Error.log), and every error dialog that comes up is
 // read and answered with "&Default".
 class ErrorCatcher {
-public:
+  public:
     ErrorCatcher();
     ~ErrorCatcher();
     // The errors caught since the last call.
     std::vector<Caught> take();
 
-private:
+  private:
     QTemporaryDir dir_;
     QString previous_dir_;
     std::unique_ptr<QTimer> timer_;
 };
-
-// Used by the stand-in handler.
-void record_error(const std::string& description, const std::string& details);
 
 // Activates the dialog (centred) and, once it shows, runs body inside its
 // modal loop; then ends the dialog unless body did. Returns Activate's result.

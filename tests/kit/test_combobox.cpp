@@ -26,9 +26,9 @@ struct Chooser {
         dialog = TDialog::New("FELIMETRO", "Title");
         TBitmap::ReDefine(110, "ZENDRA", {}, *dialog);
         chooser = TComboBox::ReDefine(
-            105, value, std::move(cats), [this] { runs.push_back(chooser->position()); },
-            *dialog);
-        TButton::ReDefine(1, [this] { dialog->End(); }, *dialog);
+            105, value, std::move(cats), [this] { runs.push_back(chooser->position()); }, *dialog);
+        TButton::ReDefine(
+            1, [this] { dialog->End(); }, *dialog);
     }
     QComboBox* combo() const { return static_cast<QComboBox*>(dialog->control_widget(105)); }
 

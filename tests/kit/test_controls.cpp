@@ -69,7 +69,8 @@ TEST(Say, SetTextShowsAtOnceRefreshNeedsASourceAndColours) {
     TSay* line = TSay::ReDefine(10, {}, *d);
     TSay* breeder = TSay::ReDefine(107, {}, *d, RGB(0, 128, 0));
     int reads = 0;
-    TSay* sourced = TSay::ReDefine(11, [&] { return "read " + std::to_string(++reads); }, *d);
+    TSay* sourced = TSay::ReDefine(
+        11, [&] { return "read " + std::to_string(++reads); }, *d);
     run_modal(*d, [&] {
         auto* label = static_cast<QLabel*>(line->widget());
         EXPECT_EQ(label->text(), "");
@@ -106,12 +107,14 @@ TEST(Say, ALongTextWrapsInsideTheControlAndKeepsItsSize) {
 TEST(URLLink, ColoursCursorTooltipAndSize) {
     auto d = main_dialog();
     auto font = TFont::New("Ms Sans Serif", 0, -12, false, false, true);
-    TURLLink* link = TURLLink::ReDefine(106, *d, "www.zendracattery.example",
-                                        "www.zendracattery.example",
-                                        "Vai al sito Zendra's Cattery", font);
+    TURLLink* link =
+        TURLLink::ReDefine(106, *d, "www.zendracattery.example", "www.zendracattery.example",
+                           "Vai al sito Zendra's Cattery", font);
     std::vector<std::string> shell_calls;
     set_shell_sink([&](const ShellRequest& r) {
-        shell_calls.push_back(std::string(r.kind == ShellRequest::Kind::OpenAddress ? "open" : "start") + "|" + r.target);
+        shell_calls.push_back(
+            std::string(r.kind == ShellRequest::Kind::OpenAddress ? "open" : "start") + "|" +
+            r.target);
     });
     run_modal(*d, [&] {
         auto* label = static_cast<QLabel*>(link->widget());
@@ -203,7 +206,9 @@ TEST(MultiGet, ReadOnlyTextCanBeSelectedAndCopiedButNotChanged) {
     run_modal(*d, [&] {
         auto* edit = static_cast<QPlainTextEdit*>(get->widget());
         EXPECT_TRUE(get->read_only());
-        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("IL COMPUTO DEL TEMPO:\n\nL'et\xc3\xa0 viene ricavata.\nEnjoy."));
+        EXPECT_EQ(
+            edit->toPlainText(),
+            QString::fromUtf8("IL COMPUTO DEL TEMPO:\n\nL'et\xc3\xa0 viene ricavata.\nEnjoy."));
         EXPECT_EQ(edit->document()->blockCount(), 4);
         EXPECT_EQ(edit->font().pixelSize(), 14);
         EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -242,7 +247,8 @@ TEST(MultiGet, ALongTextIsNotCutAndScrolls) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "Riga " + std::to_string(i) + " di un testo lungo.\r\n";
     auto d = TDialog::New("MSG", "Box");
-    TMultiGet* get = TMultiGet::ReDefine(101, [&](std::optional<std::string>) { return text; }, *d);
+    TMultiGet* get = TMultiGet::ReDefine(
+        101, [&](std::optional<std::string>) { return text; }, *d);
     run_modal(*d, [&] {
         auto* edit = static_cast<QPlainTextEdit*>(get->widget());
         EXPECT_EQ(get->GetText(), text);

@@ -25,9 +25,9 @@
 #include "support.h"
 
 using namespace kit;
-using kit_test::run_modal;
 using kit_test::Caught;
 using kit_test::ErrorCatcher;
+using kit_test::run_modal;
 
 namespace {
 
@@ -65,8 +65,9 @@ TEST(DialogErrors, UnregisteredClassFailsTheWholeTemplateUntilRegistered) {
         EXPECT_EQ(caught[0].details, "Operation: Resource: MICI");
         EXPECT_EQ(d->control_widget(101), nullptr) << "no control was created";
     }
-    QWidget* made = nullptr;
-    register_class("TWBROWSE", [&](QWidget* parent) {
+    // The class stays registered for the rest of the run.
+    static QWidget* made = nullptr;
+    register_class("TWBROWSE", [](QWidget* parent) {
         made = new QLabel("grid", parent);
         return made;
     });
@@ -137,7 +138,8 @@ TEST(Dialog, EnterPressesTheDefaultButtonOrTheFocusedOne) {
     auto d = main_dialog();
     std::vector<int> pressed;
     for (int id : {1, 101, 102, 103}) {
-        TButton::ReDefine(id, [&pressed, id] { pressed.push_back(id); }, *d);
+        TButton::ReDefine(
+            id, [&pressed, id] { pressed.push_back(id); }, *d);
     }
     run_modal(*d, [&] {
         // Right after opening the focus is on "Esci", the default button.
@@ -156,7 +158,8 @@ TEST(Dialog, EnterPressesTheDefaultButtonOrTheFocusedOne) {
 TEST(Dialog, EnterInTheReadOnlyTextPressesOk) {
     auto d = TDialog::New("MSG", "Box");
     int ok = 0;
-    TButton::ReDefine(1, [&] { ++ok; }, *d);
+    TButton::ReDefine(
+        1, [&] { ++ok; }, *d);
     run_modal(*d, [&] {
         d->control_widget(101)->setFocus();
         QTest::keyClick(d->control_widget(101), Qt::Key_Return);
@@ -169,6 +172,8 @@ TEST(Dialog, FocusTabOrderAndCaption) {
     run_modal(*d, [&] {
         EXPECT_EQ(d->widget()->windowTitle(), "Title") << "the caption replaces the template's";
         EXPECT_EQ(QApplication::focusWidget(), d->control_widget(1));
+        // The chooser is named by the label before it.
+        EXPECT_EQ(d->control_widget(105)->accessibleName(), "Scegli il nome del micio:");
         // Tab walks the tab stops in template order, then wraps.
         std::vector<QWidget*> order;
         for (int i = 0; i < 5; ++i) {
@@ -262,5 +267,16 @@ TEST(Dialog, TheDialogFontGoesToEveryControlWithoutItsOwn) {
         const BaseUnits u = base_units(template_font("MS Sans Serif", 8));
         EXPECT_EQ(d->control_widget(1)->geometry(), to_pixels(u, 205, 165, 41, 14));
         EXPECT_EQ(d->widget()->size(), to_pixels(u, 0, 0, 255, 187).size());
+    });
+}
+
+TEST(Dialog, AnUnboundObjectNoLongerTakesItsControlOver) {
+    auto d = TDialog::New("MSG", "Box");
+    TButton* dropped = TButton::ReDefine(
+        1, [] { FAIL() << "unbound"; }, *d);
+    d->unbind(dropped);
+    run_modal(*d, [&] {
+        EXPECT_NE(d->control_widget(1), nullptr);
+        static_cast<QPushButton*>(d->control_widget(1))->click();
     });
 }

@@ -90,8 +90,8 @@ void check_layout(TDialog& d) {
 TEST(Layout, MainDialog) {
     auto font = TFont::New("Ms Sans Serif", 0, -12);
     auto bold = TFont::New("Ms Sans Serif", 0, -12, true);
-    auto d = TDialog::New("FELIMETRO", "FELIMETRO v1.00a: Calcola l'età dei tuoi mici!", nullptr,
-                          font);
+    auto d =
+        TDialog::New("FELIMETRO", "FELIMETRO v1.00a: Calcola l'età dei tuoi mici!", nullptr, font);
     std::optional<std::string> value;
     TBitmap::ReDefine(110, "ZENDRA", {}, *d);
     TComboBox::ReDefine(105, value, {"Birba", "Micio", "Zorro"}, {}, *d);
@@ -112,12 +112,13 @@ TEST(Layout, MainDialog) {
 }
 
 TEST(Layout, TextBox) {
-    auto d = TDialog::New("MSG", "Aiuto per FELIMETRO:", nullptr,
-                          TFont::New("Ms Sans Serif", 0, -14));
+    auto d =
+        TDialog::New("MSG", "Aiuto per FELIMETRO:", nullptr, TFont::New("Ms Sans Serif", 0, -14));
     std::string text =
         "CONFIGURAZIONE:\r\n\r\nPer prima cosa occorre inserire i dati dei mici che si desidera "
         "includere, e per fare ciò, occorre premere il pulsante IMPOSTA.\r\n\r\nEnjoy.";
-    TMultiGet::ReDefine(101, [&](std::optional<std::string>) { return text; }, *d);
+    TMultiGet::ReDefine(
+        101, [&](std::optional<std::string>) { return text; }, *d);
     run_modal(*d, [&] {
         check_layout(*d);
         save_pictures(*d, "msg");

@@ -30,7 +30,8 @@ void expect_controls(const DialogTemplate& d, const std::vector<Expected>& expec
         const ControlTemplate& c = d.controls[i];
         const Expected& e = expected[i];
         SCOPED_TRACE(d.name + " control #" + std::to_string(i + 1) + " id " + std::to_string(e.id));
-        EXPECT_TRUE(QString::fromStdString(c.class_name).compare(e.class_name, Qt::CaseInsensitive) == 0)
+        EXPECT_TRUE(
+            QString::fromStdString(c.class_name).compare(e.class_name, Qt::CaseInsensitive) == 0)
             << c.class_name;
         EXPECT_EQ(c.text, e.text);
         EXPECT_EQ(c.id, e.id);
@@ -90,14 +91,14 @@ TEST(ProgramResources, TextBoxTemplate) {
     EXPECT_EQ(d->style, kDialogStyle);
     EXPECT_EQ(d->font_points, 8);
     EXPECT_EQ(d->font_face, "MS Sans Serif");
-    expect_controls(*d, {
-                            {"BUTTON", "OK", 1, 216, 132, 36, 14,
-                             kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
-                            {"STATIC", "felimetro", -1, 225, 10, 18, 20, kChild | SS_ICON},
-                            {"EDIT", "", 101, 7, 7, 202, 139,
-                             kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE |
-                                 ES_AUTOVSCROLL | ES_READONLY},
-                        });
+    expect_controls(
+        *d, {
+                {"BUTTON", "OK", 1, 216, 132, 36, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+                {"STATIC", "felimetro", -1, 225, 10, 18, 20, kChild | SS_ICON},
+                {"EDIT", "", 101, 7, 7, 202, 139,
+                 kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
+                     ES_READONLY},
+            });
 }
 
 TEST(ProgramResources, RegisterTemplate) {
@@ -109,15 +110,16 @@ TEST(ProgramResources, RegisterTemplate) {
     EXPECT_EQ(d->font_points, 8);
     EXPECT_EQ(d->font_face, "MS Sans Serif");
     expect_controls(
-        *d, {
-                {"BUTTON", "OK", 101, 277, 101, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-                {"STATIC", "felimetro", -1, 293, 62, 18, 20, kChild | SS_ICON},
-                {"TWBrowse", "", 103, 7, 8, 261, 107, kChild | WS_BORDER | WS_TABSTOP},
-                {"BUTTON", "Nuovo Micio", 102, 277, 8, 50, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-                {"BUTTON", "Togli Micio", 104, 277, 30, 50, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-                {"STATIC", "Il campo del NOME è obbligatorio. Il formato della data è: GGMMAA", -1,
-                 7, 119, 260, 8, kChild | SS_LEFT | WS_GROUP},
-            });
+        *d,
+        {
+            {"BUTTON", "OK", 101, 277, 101, 50, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
+            {"STATIC", "felimetro", -1, 293, 62, 18, 20, kChild | SS_ICON},
+            {"TWBrowse", "", 103, 7, 8, 261, 107, kChild | WS_BORDER | WS_TABSTOP},
+            {"BUTTON", "Nuovo Micio", 102, 277, 8, 50, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+            {"BUTTON", "Togli Micio", 104, 277, 30, 50, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
+            {"STATIC", "Il campo del NOME è obbligatorio. Il formato della data è: GGMMAA", -1, 7,
+             119, 260, 8, kChild | SS_LEFT | WS_GROUP},
+        });
     EXPECT_EQ(d->controls[2].class_name, "TWBrowse");
 }
 

@@ -21,8 +21,8 @@ TEST(DialogUnits, ScaleByTheBaseUnitsAndRound) {
     const Case cases[] = {
         {0, 0, 4, 8, QRect(0, 0, 6, 13)},
         {255, 187, 255, 187, QRect(383, 304, 383, 304)},  // 382.5 and 303.875 round up
-        {-1, 0, 256, 36, QRect(-2, 0, 384, 59)},           // -1.5 rounds away from zero
-        {1, 1, 1, 1, QRect(2, 2, 2, 2)},                   // 1.5 and 1.625
+        {-1, 0, 256, 36, QRect(-2, 0, 384, 59)},          // -1.5 rounds away from zero
+        {1, 1, 1, 1, QRect(2, 2, 2, 2)},                  // 1.5 and 1.625
     };
     for (const Case& c : cases) {
         EXPECT_EQ(to_pixels(units, c.x, c.y, c.cx, c.cy), c.px) << c.x << "," << c.y;

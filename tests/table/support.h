@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Answers the engine's errors as the test scripts them (Default once the
 // script runs out) and keeps every error it was handed.
 class ScriptedHandler {
-public:
+  public:
     explicit ScriptedHandler(std::deque<table::Answer> answers = {})
         : answers_(std::move(answers)) {
         previous_ = table::set_error_handler([this](const table::Error& e) {
@@ -42,7 +42,7 @@ public:
 
     std::vector<table::Error> errors;
 
-private:
+  private:
     std::deque<table::Answer> answers_;
     table::ErrorHandler previous_;
 };
@@ -51,7 +51,7 @@ private:
 // fixed at 15 December 2026 and the engine in English; every area is
 // closed afterwards.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/felimetro-table-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -72,7 +72,7 @@ protected:
     }
     const fs::path& dir() const { return dir_; }
 
-private:
+  private:
     fs::path dir_;
     fs::path previous_;
 };
@@ -84,7 +84,8 @@ inline std::vector<std::uint8_t> read_file(const fs::path& p) {
 
 inline void write_file(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline unsigned le16(const std::vector<std::uint8_t>& b, std::size_t at) {

@@ -48,9 +48,17 @@ const TableDamage kTableDamage[] = {
     {"MemoVersionByte", [](auto& b) { b[0] = 0x83; }},
     {"NoFieldTerminator", [](auto& b) { b[96] = 'X'; }},
     {"HeaderLengthTooSmall", [](auto& b) { b[8] = 64; }},
-    {"HeaderLengthBeyondTheFile", [](auto& b) { b[8] = 0xFF; b[9] = 0xFF; }},
+    {"HeaderLengthBeyondTheFile",
+     [](auto& b) {
+         b[8] = 0xFF;
+         b[9] = 0xFF;
+     }},
     {"RecordLengthDisagrees", [](auto& b) { b[10] = 110; }},
-    {"DateFieldWidthNotEight", [](auto& b) { b[80] = 9; b[10] = 110; }},
+    {"DateFieldWidthNotEight",
+     [](auto& b) {
+         b[80] = 9;
+         b[10] = 110;
+     }},
     {"UnknownFieldType", [](auto& b) { b[43] = 'Q'; }},
     {"NamelessField", [](auto& b) { b[32] = 0; }},
     {"RecordCountBeyondTheFile", [](auto& b) { b[4] = 3; }},
@@ -133,7 +141,11 @@ const IndexDamage kIndexDamage[] = {
     {"KeyExpressionOfAnotherAlias", [](auto& b) { set_expression(b, "ALTRI->NOME"); }},
     {"KeyExpressionNotAField", [](auto& b) { set_expression(b, "UPPER(NOME)"); }},
     {"KeyExpressionEmpty", [](auto& b) { set_expression(b, ""); }},
-    {"KeyLengthDisagrees", [](auto& b) { b[14] = 50; b[12] = 58; }},
+    {"KeyLengthDisagrees",
+     [](auto& b) {
+         b[14] = 50;
+         b[12] = 58;
+     }},
     {"ItemSizeDisagrees", [](auto& b) { b[12] = 100; }},
     {"MostKeysDisagree", [](auto& b) { b[18] = 9; }},
     {"UniqueFlag", [](auto& b) { b[278] = 1; }},

@@ -57,7 +57,8 @@ TEST_F(Layout, EmptyCatTableIsItsHeaderAndTheEndMark) {
 }
 
 TEST_F(Layout, VersionTableHeaderArithmetic) {
-    ASSERT_TRUE(DBCREATE("VERSI.ONE", {{"VER", 'C', 6, 0}, {"DAT", 'D', 8, 0}, {"UHR", 'C', 8, 0}}));
+    ASSERT_TRUE(
+        DBCREATE("VERSI.ONE", {{"VER", 'C', 6, 0}, {"DAT", 'D', 8, 0}, {"UHR", 'C', 8, 0}}));
     const auto f = read_file("VERSI.ONE");
     ASSERT_EQ(f.size(), 131u);
     EXPECT_EQ(le16(f, 8), 130u);  // 32 + 3 x 32 + 2
@@ -77,9 +78,10 @@ TEST_F(Layout, AppendedRecordsAndHeaderAtClose) {
     field_put("MICI", "DATA", date::from_ymd(2020, 5, 7));
     ASSERT_TRUE(DBAPPEND());  // left blank: blank name, empty date
     DBCLOSEAREA();
-    EXPECT_EQ(read_file("MICI.DBF"),
-              join({cat_header(2, 2027, 1, 2), record("Tom", "20200507"), record("", "        "),
-                    {0x1A}}));
+    EXPECT_EQ(read_file("MICI.DBF"), join({cat_header(2, 2027, 1, 2),
+                                           record("Tom", "20200507"),
+                                           record("", "        "),
+                                           {0x1A}}));
 }
 
 TEST_F(Layout, ChangingAFieldLeavesTheHeader) {
@@ -114,8 +116,10 @@ TEST_F(Layout, PackRemovesMarkedRecordsAndCutsTheFile) {
     DBDELETE();
     ASSERT_TRUE(DBPACK());
     // Written at once by the pack, before the table closes.
-    EXPECT_EQ(read_file("MICI.DBF"), join({cat_header(2, 2028, 2, 29), record("A", "        "),
-                                           record("C", "        "), {0x1A}}));
+    EXPECT_EQ(read_file("MICI.DBF"), join({cat_header(2, 2028, 2, 29),
+                                           record("A", "        "),
+                                           record("C", "        "),
+                                           {0x1A}}));
     DBCLOSEAREA();
     EXPECT_EQ(read_file("MICI.DBF").size(), 98u + 2 * 109u + 1u);
 }
@@ -151,9 +155,9 @@ TEST_F(Layout, DeletionMarkIsWritten) {
 TEST_F(Layout, RecordCountComesFromTheFileLength) {
     make_cats({{"A", 0}, {"B", 0}});
     auto f = read_file("MICI.DBF");
-    f[4] = 1;                  // the header says one record
-    f.pop_back();              // no end mark
-    f.push_back('x');          // and a stray byte after the records
+    f[4] = 1;          // the header says one record
+    f.pop_back();      // no end mark
+    f.push_back('x');  // and a stray byte after the records
     write_file("MICI.DBF", f);
     ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
     EXPECT_EQ(LASTREC(), 2);
@@ -184,6 +188,10 @@ TEST_F(Layout, NtxHeaderOfTheNameIndex) {
     const std::vector<std::uint8_t> head(f.begin(), f.begin() + 1024);
     EXPECT_EQ(head, expected_ntx_header(1, 1024));
     EXPECT_EQ(le16(f, 1024), 0u);
+    // The item offsets of a page: after the count and the nine offsets, one
+    // item of 108 bytes each.
+    for (unsigned i = 0; i <= 8; ++i) EXPECT_EQ(le16(f, 1024 + 2 + 2 * i), 20 + 108 * i) << i;
+    EXPECT_TRUE(std::all_of(f.begin() + 1024 + 20, f.end(), [](std::uint8_t b) { return b == 0; }));
 
     ORDLISTCLEAR();
     ASSERT_TRUE(ORDLISTADD("MICI"));
@@ -220,8 +228,9 @@ TEST_P(TreeSizes, KeyTreeReadsBackInKeyOrder) {
     }
     std::stable_sort(want.begin(), want.end(), [](const NtxEntry& a, const NtxEntry& b) {
         return std::lexicographical_compare(
-            a.key.begin(), a.key.end(), b.key.begin(), b.key.end(),
-            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+            a.key.begin(), a.key.end(), b.key.begin(), b.key.end(), [](char x, char y) {
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+            });
     });
 
     const NtxWalk w = walk_ntx(read_file("MICI.ntx"));

@@ -19,7 +19,7 @@ class Lock : public EngineTest {};
 // A child process that opens the cat table (and its index) and holds it
 // until the parent lets it go.
 class Holder {
-public:
+  public:
     explicit Holder(bool with_index) {
         int ready[2];
         int go[2];
@@ -52,7 +52,7 @@ public:
     }
     bool held() const { return held_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int go_ = -1;
     bool held_ = false;
@@ -68,8 +68,8 @@ TEST_F(Lock, SecondProcessOpenFailsQuietlyAndLaterStepsFail) {
     Holder holder(true);
     ASSERT_TRUE(holder.held());
     set_language("IT");
-    ScriptedHandler h({Answer::Default, Answer::Default, Answer::Default, Answer::Retry,
-                       Answer::Default});
+    ScriptedHandler h(
+        {Answer::Default, Answer::Default, Answer::Default, Answer::Retry, Answer::Default});
     EXPECT_FALSE(DBUSEAREA(true, "", "MICI", "MICI"));
     EXPECT_TRUE(NETERR());
     EXPECT_TRUE(h.errors.empty()) << "a refused open reaches no handler";

@@ -10,7 +10,7 @@ namespace {
 using namespace table;
 
 class Records : public EngineTest {
-protected:
+  protected:
     // Opens the cat table with the name index as its only order.
     void open_indexed() {
         ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
@@ -130,9 +130,8 @@ TEST_F(Records, SoftSeekByPrefix) {
         const char* lands;  // nullptr: end of file
     };
     const Case cases[] = {
-        {"B", true, true, "Bianca"},   {"Bir", true, true, "Birba"},
-        {"Bo", true, false, "Zeus"},   {"Bo", false, false, nullptr},
-        {"Zz", true, false, nullptr},  {"", true, true, "Argo"},
+        {"B", true, true, "Bianca"},   {"Bir", true, true, "Birba"}, {"Bo", true, false, "Zeus"},
+        {"Bo", false, false, nullptr}, {"Zz", true, false, nullptr}, {"", true, true, "Argo"},
         {"b", true, false, nullptr},   {"A", false, true, "Argo"},
     };
     for (const Case& c : cases) {
@@ -193,10 +192,10 @@ TEST_F(Records, ValuesTheFieldCannotHoldRaiseAndWriteNothing) {
     const auto before = read_file("MICI.DBF");
     ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
     ScriptedHandler h;
-    field_put("MICI", "NOME", "Tom \xE2\x98\x83");     // a snowman
+    field_put("MICI", "NOME", "Tom \xE2\x98\x83");  // a snowman
     field_put("MICI", "NOME", date::from_ymd(2020, 1, 1));
     field_put("MICI", "DATA", std::string("01-01-20"));
-    field_put("MICI", "NOME", std::string("\xFF"));    // not UTF-8
+    field_put("MICI", "NOME", std::string("\xFF"));  // not UTF-8
     field_put("MICI", "COLORE", std::string("nero"));
     ASSERT_EQ(h.errors.size(), 5u);
     for (int i = 0; i < 4; ++i) {

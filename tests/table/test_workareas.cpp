@@ -186,13 +186,13 @@ TEST_F(Areas, ExtensionsAddedOnlyToNamesWithoutOne) {
 
 TEST_F(Areas, ImpossibleStructuresAreRefusedAndCreateNothing) {
     const std::vector<std::vector<FieldSpec>> bad = {
-        {},                                         // no field
-        {{"NOMELUNGHISSIMO", 'C', 10, 0}},          // name over 10
-        {{"", 'C', 10, 0}},                         // no name
-        {{"A", 'C', 10, 0}, {"a", 'C', 10, 0}},     // repeated name
-        {{"A", 'N', 10, 0}},                        // type never written
-        {{"A", 'C', 0, 0}},                         // no width
-        {{"A", 'C', 70000, 0}},                     // record too long
+        {},                                      // no field
+        {{"NOMELUNGHISSIMO", 'C', 10, 0}},       // name over 10
+        {{"", 'C', 10, 0}},                      // no name
+        {{"A", 'C', 10, 0}, {"a", 'C', 10, 0}},  // repeated name
+        {{"A", 'N', 10, 0}},                     // type never written
+        {{"A", 'C', 0, 0}},                      // no width
+        {{"A", 'C', 70000, 0}},                  // record too long
     };
     for (const auto& fields : bad) {
         ScriptedHandler h;
