@@ -7,6 +7,7 @@
 
 #include "app/calcola.h"
 #include "app/gatti.h"
+#include "app/tcbug.h"
 #include "app/testi.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
@@ -22,6 +23,7 @@
 #include "platform/kit/shell.h"
 #include "platform/kit/urllink.h"
 #include "platform/table/engine.h"
+#include "register/dati.h"
 #include "version/versione.h"
 
 namespace app {
@@ -50,6 +52,15 @@ constexpr kit::Color kVerde = kit::RGB(0, 128, 0);
 struct AzzeraOwin {
     ~AzzeraOwin() { kit::OWIN = nullptr; }
 };
+
+// The self-restart: ends the dialog and has the shell start the running
+// executable again, with no arguments, in the current working directory;
+// this process then ends as the dialog's loop returns.
+void RESTART(kit::TDialog& dialogo) {
+    dialogo.End();
+    kit::SHELLEXECUTE(nullptr, "", kit::GETMODULEFILENAME(kit::GETINSTANCE()), "", "",
+                      kit::SW_SHOWNORMAL);
+}
 
 }  // namespace
 
@@ -86,8 +97,8 @@ int FELIMETRO() {
     const std::string versione = ::versione::VERSIONE(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
     const std::string titolo_dialogo = titolo(nome, versione);
 
-    // 4. BROWSE WARM-UP: TCBUG() runs here, before the language and the date
-    // settings.
+    // 4. The browse warm-up, before the language and the date settings.
+    TCBUG();
 
     // 5. to 7. The language of the run-time texts, the date format, the epoch.
     table::set_language("IT");
@@ -137,10 +148,14 @@ int FELIMETRO() {
     riga2 = kit::TSay::ReDefine(kIdRiga2, {}, d);
     riga3 = kit::TSay::ReDefine(kIdRiga3, {}, d);
 
-    // REGISTER: "Imposta" opens the register, MICI(), and then restarts the
-    // program, RESTART(OWIN).
+    // "Imposta": the register, then always the restart.
     kit::TButton::ReDefine(
-        kIdImposta, [] {}, d);
+        kIdImposta,
+        [] {
+            dati::MICI();
+            RESTART(*kit::OWIN);
+        },
+        d);
     kit::TButton::ReDefine(
         kIdTeoria, [] { INFO(); }, d);
     kit::TButton::ReDefine(
