@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/table/ntx.h"
+#include "platform/table/bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,18 +8,10 @@
 namespace table::ntx {
 namespace {
 
-void put16(std::uint8_t* p, unsigned v) {
-    p[0] = static_cast<std::uint8_t>(v & 0xFF);
-    p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
-}
-unsigned get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+using bytes::get16;
+using bytes::get32;
+using bytes::put16;
+using bytes::put32;
 
 std::string zero_terminated(const std::uint8_t* p, std::size_t n) {
     std::size_t len = 0;
