@@ -41,8 +41,7 @@ void MICI() {
     // only order and rebuilt.
     table::DBUSEAREA(true, "", "MICI", "MICI");
     if (!table::FILE("MICI.NTX")) {
-        table::DBCREATEINDEX("MICI", "MICI->NOME",
-                             [] { return table::field_get("MICI", "NOME"); });
+        table::DBCREATEINDEX("MICI", "MICI->NOME", [] { return table::field_get("MICI", "NOME"); });
     }
     table::ORDLISTCLEAR();
     table::ORDLISTADD("MICI");
@@ -64,9 +63,12 @@ void MICI() {
                                           kLarghezzaData, true, "MICI"));
 
     // 7. The buttons.
-    kit::TButton::ReDefine(kIdNuovo, [&griglia] { MICI_1(*griglia); }, d);
-    kit::TButton::ReDefine(kIdTogli, [&griglia] { MICI_2(*griglia); }, d);
-    kit::TButton::ReDefine(kIdOk, [&d] { d.End(); }, d);
+    kit::TButton::ReDefine(
+        kIdNuovo, [&griglia] { MICI_1(*griglia); }, d);
+    kit::TButton::ReDefine(
+        kIdTogli, [&griglia] { MICI_2(*griglia); }, d);
+    kit::TButton::ReDefine(
+        kIdOk, [&d] { d.End(); }, d);
 
     // 8. Modal and centred, until it ends.
     d.Activate(true);

@@ -8,7 +8,7 @@
 namespace kit {
 
 class AreaScope {
-public:
+  public:
     // Area 0 leaves the current area as it is.
     explicit AreaScope(int area) : prev_(table::SELECT()) {
         if (area > 0 && area != prev_) table::DBSELECTAREA(area);
@@ -19,7 +19,7 @@ public:
     AreaScope(const AreaScope&) = delete;
     AreaScope& operator=(const AreaScope&) = delete;
 
-private:
+  private:
     int prev_;
 };
 

@@ -22,7 +22,7 @@ class BrowseView;
 
 // One column of a column browse.
 class TCColumn {
-public:
+  public:
     // heading: the column's title; data: the get/set closure of its cell
     // (table::FIELDWBLOCK); width: in eighths of the horizontal dialog base
     // unit of the system font; order: the order tag that the column's
@@ -46,7 +46,7 @@ using BrowseDblClick = std::function<void(int y, int x, int flags)>;
 // the grid's widget as what its controls are made of, unless the class is
 // known already.
 class TWBrowse : public TControl {
-public:
+  public:
     // A grid at row, column with width and height (pixels), owned by the
     // dialog. The dialog has no window yet, so the grid gets none: it stays
     // a bare object until it is ended.
@@ -93,7 +93,7 @@ public:
     // The grid's widget; nullptr while the grid has no window.
     BrowseView* view() const;
 
-protected:
+  protected:
     // Makes the window class of that name known, unless it is, with the
     // grid's widget as its factory.
     static void register_window_class(const char* name);
@@ -104,14 +104,14 @@ protected:
     int area_ = 0;
     bool ended_ = false;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 // The column browse.
 class TCBrowse : public TWBrowse {
-public:
+  public:
     TCBrowse();
     ~TCBrowse() override;
 

@@ -32,7 +32,6 @@ const QColor kGrey(128, 128, 128);
 const QColor kActiveHeading(0, 0, 255);
 const QColor kOrderHeadingText(255, 0, 0);
 
-
 // Moves the record pointer by up to n records in the controlling order,
 // stopping on the first or the last record; returns how far it moved.
 long skip_by(long n) {
@@ -69,8 +68,7 @@ BrowseView::BrowseView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setRange(0, 0);
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
-            &BrowseView::on_scroll_action);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &BrowseView::on_scroll_action);
 }
 
 BrowseView::~BrowseView() = default;
@@ -498,7 +496,8 @@ void BrowseView::mousePressEvent(QMouseEvent* event) {
 void BrowseView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (resizing_col_ >= 0) {
-        widths_[resizing_col_] = std::max(kMinColumnWidth, pos.x() + grip_offset_ - column_left(resizing_col_));
+        widths_[resizing_col_] =
+            std::max(kMinColumnWidth, pos.x() + grip_offset_ - column_left(resizing_col_));
         viewport()->update();
         return;
     }

@@ -18,7 +18,7 @@ namespace kit {
 class BrowseView : public QAbstractScrollArea {
     Q_OBJECT
 
-public:
+  public:
     explicit BrowseView(QWidget* parent = nullptr);
     ~BrowseView() override;
 
@@ -55,7 +55,7 @@ public:
     // The cell of a row (1-based) and column (0-based), in viewport pixels.
     QRect cell_rect(int row, int col) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -67,7 +67,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-private:
+  private:
     void start();
     bool has_table() const;
     void go_up();

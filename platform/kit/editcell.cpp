@@ -26,7 +26,7 @@ const QColor kEditorText(255, 255, 255);
 
 // Keeps out what Windows-1252, the table's character set, cannot hold.
 class Cp1252Validator : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int& /*pos*/) const override {
         for (const char32_t cp : input.toUcs4()) {
@@ -38,7 +38,7 @@ public:
 
 // The editor: a frameless modal window holding one line of input.
 class CellEditor : public QDialog {
-public:
+  public:
     CellEditor(QWidget* parent, const QRect& global_cell, const QFont& font,
                const table::Value& value)
         : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), is_date_(value.index() == 1) {
@@ -79,7 +79,7 @@ public:
     // The value Enter accepted; nullopt after Esc.
     const std::optional<table::Value>& accepted() const { return accepted_; }
 
-private:
+  private:
     void try_accept() {
         if (is_date_) {
             const std::optional<date::Date> d = date::parse(edit_->displayText().toStdString());
@@ -116,7 +116,6 @@ bool guarded_store(const TCColumn& column, const table::Value& value) {
     table::set_error_handler(std::move(previous));
     return !failed;
 }
-
 
 }  // namespace
 

@@ -104,7 +104,7 @@ inline void make_mici(const std::vector<Cat>& cats) {
 
 // The register dialog while it runs, seen and driven from outside.
 class RegisterUi {
-public:
+  public:
     explicit RegisterUi(QWidget* dialog) : dialog_(dialog) {
         grid_ = dialog->findChild<kit::BrowseView*>();
         EXPECT_NE(grid_, nullptr) << "the register has no grid";
@@ -136,7 +136,8 @@ public:
         const long keep = table::RECNO();
         for (int k = 1; k <= grid_->drawn_rows(); ++k) {
             table::DBGOTO(grid_->drawn_recno(k));
-            names.push_back(text::trim_right(std::get<std::string>(table::field_get("MICI", "NOME"))));
+            names.push_back(
+                text::trim_right(std::get<std::string>(table::field_get("MICI", "NOME"))));
         }
         table::DBGOTO(keep);
         return names;
@@ -236,7 +237,7 @@ public:
 
     void ok() const { button("OK")->click(); }
 
-private:
+  private:
     QWidget* dialog_;
     kit::BrowseView* grid_ = nullptr;
 };
@@ -256,7 +257,7 @@ inline void run_register(const std::function<void(RegisterUi&)>& script) {
 // Each test in a fresh, empty working directory, with today fixed at
 // 15-12-2026 and the start-up's settings (Italian, "dd-mm-yy", epoch 1980).
 class RegisterTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // The start-up's warm-up: the grid's window class becomes known.
         app::TCBUG();

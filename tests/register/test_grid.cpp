@@ -20,21 +20,19 @@ using ::testing::ElementsAre;
 // Opens the cat table as the register does and runs a grid over it in the
 // register's template, with the columns that make_columns gives.
 class Grid : public RegisterTest {
-protected:
+  protected:
     using Columns = std::function<std::vector<std::shared_ptr<kit::TCColumn>>(int area)>;
 
     static std::vector<std::shared_ptr<kit::TCColumn>> register_columns(int area) {
-        return {kit::TCColumn::New("Nome micio", table::FIELDWBLOCK("NOME", area), 275, true,
-                                   "MICI"),
-                kit::TCColumn::New("Data nascita", table::FIELDWBLOCK("DATA", area), 75, true,
-                                   "MICI")};
+        return {
+            kit::TCColumn::New("Nome micio", table::FIELDWBLOCK("NOME", area), 275, true, "MICI"),
+            kit::TCColumn::New("Data nascita", table::FIELDWBLOCK("DATA", area), 75, true, "MICI")};
     }
 
     void run_grid(const std::function<void(RegisterUi&)>& script,
                   const Columns& columns = register_columns) {
         ASSERT_TRUE(table::DBUSEAREA(true, "", "MICI", "MICI"));
-        table::DBCREATEINDEX("MICI", "MICI->NOME",
-                             [] { return table::field_get("MICI", "NOME"); });
+        table::DBCREATEINDEX("MICI", "MICI->NOME", [] { return table::field_get("MICI", "NOME"); });
         table::ORDLISTCLEAR();
         table::ORDLISTADD("MICI");
         table::ORDLISTREBUILD();
@@ -82,7 +80,8 @@ TEST_F(Grid, KeysMoveTheHighlightByRecordPageAndEnd) {
         EXPECT_EQ(ui.current_name(), "Cat01");
 
         ui.press(Qt::Key_PageDown);
-        EXPECT_EQ(ui.current_name(), "Cat" + QString::number(1 + page).rightJustified(2, '0').toStdString());
+        EXPECT_EQ(ui.current_name(),
+                  "Cat" + QString::number(1 + page).rightJustified(2, '0').toStdString());
         EXPECT_EQ(ui.highlighted(), 1);
         ui.press(Qt::Key_PageUp);
         EXPECT_EQ(ui.current_name(), "Cat01");

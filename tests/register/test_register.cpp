@@ -14,8 +14,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const std::vector<Cat> kThree = {
-    {"Zeus", "20200101"}, {"Argo", "20190505"}, {"Birba", "20210707"}};
+const std::vector<Cat> kThree = {{"Zeus", "20200101"}, {"Argo", "20190505"}, {"Birba", "20210707"}};
 
 using Register = RegisterTest;
 
