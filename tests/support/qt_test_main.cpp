@@ -5,6 +5,11 @@
 
 #include <QApplication>
 
+// Qt and the system's font and display libraries keep caches for the life of
+// the process that leak detection would report at every exit; the address
+// and undefined-behaviour checks stay on for these programs.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                       : qgetenv("QT_QPA_PLATFORM"));
