@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "kit/error_fixture.h"
 #include "kit/modal_answer.h"
 #include "platform/kit/errorsys.h"
 #include "platform/table/engine.h"
@@ -21,36 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using kit_test::answer_modal;
-
-void click_on(QWidget* window, const QString& text) {
-    for (auto* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    window->close();
-}
+using kit_test::button_with_text;
+using kit_test::click_on;
+using kit_test::open_error;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-table::Error open_error(bool can_retry = true, bool can_default = true) {
-    table::Error e;
-    e.gencode = 21;
-    e.subcode = 1001;
-    e.operation = "DBUSEAREA";
-    e.filename = "MICI.DBF";
-    e.description = "Errore in apertura";
-    e.can_retry = can_retry;
-    e.can_default = can_default;
-    e.os_code = 2;
-    return e;
 }
 
 const std::vector<table::FieldSpec> kCatFields = {{"NOME", 'C', 100, 0}, {"DATA", 'D', 8, 0}};

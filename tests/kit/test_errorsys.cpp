@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/error_fixture.h"
 #include "kit/modal_answer.h"
 #include "platform/kit/errordialog.h"
 #include "platform/kit/errorlog.h"
@@ -25,19 +26,9 @@
 namespace {
 
 using kit_test::answer_modal;
-
-table::Error open_error() {
-    table::Error e;
-    e.gencode = 21;
-    e.subcode = 1001;
-    e.operation = "DBUSEAREA";
-    e.filename = "MICI.DBF";
-    e.description = "Errore in apertura";
-    e.can_retry = true;
-    e.can_default = true;
-    e.os_code = 2;
-    return e;
-}
+using kit_test::button_with_text;
+using kit_test::click_on;
+using kit_test::open_error;
 
 TEST(CallStack, InnermostFirstAndUnwoundWithTheScopes) {
     EXPECT_TRUE(kit::call_stack().empty());
@@ -161,24 +152,6 @@ QStringList visible_buttons(QWidget* window) {
         if (button->isVisible()) texts << button->text();
     }
     return texts;
-}
-
-QAbstractButton* button_with_text(QWidget* window, const QString& text) {
-    for (auto* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->text() == text) return button;
-    }
-    return nullptr;
-}
-
-// Presses the button of the dialog that has that text.
-void click_on(QWidget* window, const QString& text) {
-    QAbstractButton* button = button_with_text(window, text);
-    if (button == nullptr) {
-        ADD_FAILURE() << "no button " << text.toStdString();
-        window->close();
-        return;
-    }
-    button->click();
 }
 
 TEST(ErrorDialog, ShowsTheButtonsTheErrorAllows) {
