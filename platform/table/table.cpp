@@ -105,12 +105,7 @@ int Table::flush() {
     const int err = write_record(recno, buffer.data(), false);
     if (err != 0) return err;
     dirty = false;
-    for (auto& o : orders) {
-        if (!o->built) continue;
-        const std::string k = current_key(*o);
-        o->set_key(recno, k.data());
-    }
-    pos_valid = false;
+    file_keys(recno);
     return 0;
 }
 
@@ -126,13 +121,17 @@ int Table::append() {
     buffer = blank;
     dirty = false;
     appended = true;
+    file_keys(r);
+    return 0;
+}
+
+void Table::file_keys(std::uint32_t r) {
     for (auto& o : orders) {
         if (!o->built) continue;
         const std::string k = current_key(*o);
         o->set_key(r, k.data());
     }
     pos_valid = false;
-    return 0;
 }
 
 int Table::write_header() {

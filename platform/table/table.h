@@ -53,6 +53,8 @@ class Table {
     int read_record(std::uint32_t r, char* out);
     // Appends a blank record and makes it current (after flush).
     int append();
+    // Files record r under its present keys in every built order.
+    void file_keys(std::uint32_t r);
     // Writes the header for the current count and date, puts 0x1A after the
     // last record and cuts the file there.
     int write_header();
