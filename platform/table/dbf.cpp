@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/table/dbf.h"
-#include "platform/table/bytes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
+
+#include "platform/table/bytes.h"
 
 namespace table::dbf {
 namespace {

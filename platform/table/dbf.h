@@ -39,6 +39,7 @@ namespace table::dbf {
 
 inline constexpr std::uint8_t kVersion = 0x03;  // dBase III without memo
 inline constexpr int kHeaderSize = 32;
+inline constexpr int kOffsetCount = 4;  // the header's record count
 inline constexpr int kDescriptorSize = 32;
 inline constexpr int kNameSize = 11;            // ten characters and a zero byte
 inline constexpr char kFieldTerminator = 0x0D;  // ends the descriptors

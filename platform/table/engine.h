@@ -41,7 +41,7 @@ struct Error {
     std::string description;  // in the selected language ("Open error" / "Errore in apertura")
     bool can_retry = false;
     bool can_default = false;
-    int os_code = 0;          // errno of the failed system call, 0 when none
+    int os_code = 0;  // errno of the failed system call, 0 when none
     // Refused because another process holds the file, or access denied.
     bool sharing = false;
 };
@@ -78,9 +78,15 @@ std::string language();
 
 // True when a file of that name exists, its name matched without regard to
 // letter case in its directory. No extension is added.
+//
+// Names that differ only in letter case follow one rule in every operation
+// (this test, the opens and the creates): the exact name when it exists,
+// else the first case-blind match in byte order. Files that the engine
+// creates or rewrites whole take their name by rename from a complete,
+// synced copy, so a stop at any moment leaves the old file or the new one.
 bool FILE(const std::string& name);
 
-// Creates the file (".dbf" added to a name without extension), empty,
+// Creates the file (".DBF" added to a name without extension), empty,
 // replacing any, and closes it again; the current area stays as it was.
 bool DBCREATE(const std::string& file, const std::vector<FieldSpec>& fields);
 
@@ -90,16 +96,16 @@ bool DBCREATE(const std::string& file, const std::vector<FieldSpec>& fields);
 bool DBUSEAREA(bool new_area, const std::string& driver, const std::string& file,
                const std::string& alias, bool shared = false, bool read_only = false);
 
-// Creates an index bag (".ntx" added) with one order named after the bag,
+// Creates an index bag (".NTX" added) with one order named after the bag,
 // keyed by key_text and evaluated through key, made the controlling order;
 // the record pointer goes to the top.
-bool DBCREATEINDEX(const std::string& bag, const std::string& key_text,
-                   std::function<Value()> key, bool unique = false);
+bool DBCREATEINDEX(const std::string& bag, const std::string& key_text, std::function<Value()> key,
+                   bool unique = false);
 
-void ORDLISTCLEAR();                      // every order of the current area closed
-bool ORDLISTADD(const std::string& bag);  // bag opened; becomes controlling if none is
-bool ORDLISTREBUILD();                    // every order rebuilt; pointer at the top
-bool ORDSETFOCUS(const std::string& tag); // makes the tag's order controlling; pointer stays
+void ORDLISTCLEAR();                       // every order of the current area closed
+bool ORDLISTADD(const std::string& bag);   // bag opened; becomes controlling if none is
+bool ORDLISTREBUILD();                     // every order rebuilt; pointer at the top
+bool ORDSETFOCUS(const std::string& tag);  // makes the tag's order controlling; pointer stays
 
 // True past the last record, on an empty table and with no table open.
 // (Spelt with a trailing underscore: EOF is a standard macro.)
@@ -118,8 +124,8 @@ bool DBZAP();                 // every record removed
 void DBCLOSEAREA();           // pending record and header written, table and bags closed
 void DBCLOSEALL();            // every area closed (the error handler's quit)
 
-long RECNO();     // current record number; LASTREC() + 1 at end of file
-long LASTREC();   // number of records
+long RECNO();    // current record number; LASTREC() + 1 at end of file
+long LASTREC();  // number of records
 
 // Work area number of an alias (case-insensitive), 0 when none has it.
 int SELECT(const std::string& alias);

@@ -37,6 +37,15 @@ void move_to(Table& t, long long target, long long size, const char* op) {
     }
 }
 
+// A table opened read-only refuses every change, with no retry.
+bool writable_or_report(Table& t, const char* op) {
+    if (!t.read_only) return true;
+    Error e = make_error(Failure::Write, op, t.path, EROFS);
+    e.can_retry = false;
+    dispatch(e);
+    return false;
+}
+
 bool needs_exclusive(Table& t, const char* op) {
     if (!t.shared) return true;
     raise(Failure::Exclusive, op, t.path);
@@ -140,13 +149,7 @@ bool DBAPPEND() {
 void DBDELETE() {
     const char* op = "DBDELETE";
     const auto t = require_table(op);
-    if (!t || t->eof) return;
-    if (t->read_only) {
-        Error e = make_error(Failure::Write, op, t->path, EROFS);
-        e.can_retry = false;
-        dispatch(e);
-        return;
-    }
+    if (!t || t->eof || !writable_or_report(*t, op)) return;
     t->buffer[0] = dbf::kDeleted;
     t->dirty = true;
 }
@@ -194,34 +197,22 @@ bool DBPACK() {
     const auto t = require_table(op);
     if (!t || !needs_exclusive(*t, op)) return false;
     flush_or_report(*t, op);
-    if (t->read_only) {
-        Error e = make_error(Failure::Write, op, t->path, EROFS);
-        e.can_retry = false;
-        dispatch(e);
-        return false;
-    }
-    // Live records move down over the marked ones, in order; a record is
-    // overwritten only after it has been copied, so a pack cut short leaves
-    // every live record somewhere in the file.
+    if (!writable_or_report(*t, op)) return false;
+    // The live records go to a packed copy that then takes the table's
+    // place, so a pack stopped at any moment leaves the table before it or
+    // after it: never a record twice, never one lost.
     const bool ok = with_retry([&]() -> std::optional<Error> {
         std::string rec(static_cast<std::size_t>(t->layout.record_length), ' ');
-        std::uint32_t kept = 0;
-        for (std::uint32_t r = 1; r <= t->count; ++r) {
-            int err = t->read_record(r, rec.data());
+        bool any_deleted = false;
+        for (std::uint32_t r = 1; r <= t->count && !any_deleted; ++r) {
+            const int err = t->read_record(r, rec.data());
             if (err != 0) return make_error(Failure::Read, op, t->path, err);
-            if (rec[0] == dbf::kDeleted) continue;
-            ++kept;
-            if (kept != r) {
-                err = t->write_record(kept, rec.data(), false);
-                if (err != 0) return make_error(Failure::Write, op, t->path, err);
-            }
+            any_deleted = rec[0] == dbf::kDeleted;
         }
-        if (kept != t->count) {
-            t->count = kept;
-            const int err = t->write_header();
-            if (err != 0) return make_error(Failure::Write, op, t->path, err);
-        }
-        return std::nullopt;
+        if (!any_deleted) return std::nullopt;
+        const int err = t->rewrite(true);
+        if (err == 0) return std::nullopt;
+        return make_error(Failure::Write, op, t->path, err);
     });
     const bool orders_ok = rebuild_orders(*t, op);
     go_top(*t, op);
@@ -232,13 +223,11 @@ bool DBZAP() {
     const char* op = "DBZAP";
     const auto t = require_table(op);
     if (!t || !needs_exclusive(*t, op)) return false;
+    if (!writable_or_report(*t, op)) return false;
     t->dirty = false;
     const bool ok = with_retry([&]() -> std::optional<Error> {
-        const std::uint32_t before = t->count;
-        t->count = 0;
-        const int err = t->write_header();
+        const int err = t->rewrite(false);
         if (err == 0) return std::nullopt;
-        t->count = before;
         return make_error(Failure::Write, op, t->path, err);
     });
     const bool orders_ok = rebuild_orders(*t, op);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/table/ntx.h"
-#include "platform/table/bytes.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/table/bytes.h"
 
 namespace table::ntx {
 namespace {

@@ -61,7 +61,7 @@ bool DBCREATEINDEX(const std::string& bag, const std::string& key_text, std::fun
     const auto t = require_table(op);
     if (!t) return false;
     flush_or_report(*t, op);
-    const std::string name = io::with_default_extension(bag, ".ntx");
+    const std::string name = io::with_default_extension(bag, ".NTX");
     const std::optional<std::string> expression = text::from_utf8(key_text);
     if (!key || unique || !expression || expression->size() >= ntx::kExpressionSize) {
         raise(Failure::Argument, op, name);
@@ -89,13 +89,11 @@ bool DBCREATEINDEX(const std::string& bag, const std::string& key_text, std::fun
     const bool ok = with_retry([&]() -> std::optional<Error> {
         const std::string path = io::resolve_for_create(name);
         close_order_of(*t, path, op);
-        order->file.close();
-        int err = order->file.open_create(path);
-        if (err == 0) err = order->file.lock(!t->shared);
-        if (err != 0) {
-            order->file.close();
-            return make_error(Failure::CreateIndex, op, name, err);
-        }
+        io::remove_leftovers(path);
+        // An index that another process holds, or that may not be written,
+        // is not replaced. The new file takes its place whole, locked.
+        int err = order->file.open_to_replace(path, !t->shared);
+        if (err != 0) return make_error(Failure::CreateIndex, op, name, err);
         order->path = path;
         order->tag = tag_of(path);
         order->closure = key;
@@ -106,7 +104,10 @@ bool DBCREATEINDEX(const std::string& bag, const std::string& key_text, std::fun
         err = t->build(*order);
         if (err != 0) return make_error(Failure::Read, op, t->path, err);
         err = t->write_order(*order);
-        if (err != 0) return make_error(Failure::CreateIndex, op, name, err);
+        if (err != 0) {
+            order->file.close();
+            return make_error(Failure::CreateIndex, op, name, err);
+        }
         return std::nullopt;
     });
     if (!ok) return false;
@@ -129,7 +130,7 @@ bool ORDLISTADD(const std::string& bag) {
     const auto t = require_table(op);
     if (!t) return false;
     flush_or_report(*t, op);
-    const std::string name = io::with_default_extension(bag, ".ntx");
+    const std::string name = io::with_default_extension(bag, ".NTX");
     auto order = std::make_unique<Order>();
     const bool ok = with_retry([&]() -> std::optional<Error> {
         const std::string path = io::resolve_existing(name);
@@ -137,6 +138,7 @@ bool ORDLISTADD(const std::string& bag) {
         for (const auto& o : t->orders) {
             if (o->path == path) return std::nullopt;  // already in the list
         }
+        io::remove_leftovers(path);
         int err = order->file.open_existing(path, t->read_only);
         if (err == 0) err = order->file.lock(!t->shared);
         if (err != 0) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/date/date.h"
+#include "platform/table/bytes.h"
 
 namespace table::detail {
 
@@ -112,8 +113,21 @@ int Table::flush() {
 int Table::append() {
     const std::string blank(static_cast<std::size_t>(layout.record_length), ' ');
     const std::uint32_t r = count + 1;
-    const int err = write_record(r, blank.data(), true);
-    if (err != 0) return err;
+    int err = write_record(r, blank.data(), true);
+    // The count in the header follows the record at once, for readers that
+    // trust the header rather than the file's length.
+    if (err == 0) err = write_count(r);
+    if (err != 0) {
+        // Whatever part of the record reached the file goes again, and the
+        // end mark stands after the last whole record.
+        const std::int64_t end =
+            layout.header_length + static_cast<std::int64_t>(count) * layout.record_length;
+        const char mark = dbf::kEndOfFile;
+        forget(end, static_cast<std::size_t>(layout.record_length) + 1);
+        if (file.truncate(end) == 0) file.write_at(end, &mark, 1);
+        write_count(count);
+        return err;
+    }
     count = r;
     recno = r;
     eof = false;
@@ -151,6 +165,60 @@ int Table::write_header() {
     drop_cache();
     layout.header = h;
     layout.header_count = count;
+    appended = false;
+    return 0;
+}
+
+int Table::write_count(std::uint32_t n) {
+    if (read_only) return EROFS;
+    std::uint8_t count_bytes[4];
+    bytes::put32(count_bytes, n);
+    written = true;
+    forget(dbf::kOffsetCount, sizeof count_bytes);
+    const int err = file.write_at(dbf::kOffsetCount, count_bytes, sizeof count_bytes);
+    if (err == 0) layout.header_count = n;
+    return err;
+}
+
+int Table::rewrite(bool keep_live) {
+    if (read_only) return EROFS;
+    io::Replacement replacement;
+    int err = replacement.begin(path);
+    if (err != 0) return err;
+    io::File& out = replacement.file();
+
+    // The descriptors as they stand, then the records kept, a buffer at a time.
+    const auto head_length = static_cast<std::size_t>(layout.header_length);
+    const auto length = static_cast<std::size_t>(layout.record_length);
+    std::vector<char> buffer(std::max<std::size_t>(head_length, 1 << 20));
+    if ((err = read_bytes(0, buffer.data(), head_length)) != 0) return err;
+    if ((err = out.write_at(0, buffer.data(), head_length)) != 0) return err;
+    std::int64_t at = layout.header_length;
+    std::uint32_t kept = 0;
+    std::size_t filled = 0;
+    const std::size_t capacity = buffer.size() / length * length;
+    for (std::uint32_t r = 1; keep_live && r <= count; ++r) {
+        if ((err = read_record(r, buffer.data() + filled)) != 0) return err;
+        if (buffer[filled] == dbf::kDeleted) continue;
+        ++kept;
+        filled += length;
+        if (filled == capacity) {
+            if ((err = out.write_at(at, buffer.data(), filled)) != 0) return err;
+            at += static_cast<std::int64_t>(filled);
+            filled = 0;
+        }
+    }
+    buffer[filled++] = dbf::kEndOfFile;
+    if ((err = out.write_at(at, buffer.data(), filled)) != 0) return err;
+    const auto h = dbf::header_bytes(layout, kept, date::today());
+    if ((err = out.write_at(0, h.data(), h.size())) != 0) return err;
+    if ((err = replacement.commit()) != 0) return err;
+
+    file = replacement.release();
+    drop_cache();
+    count = kept;
+    layout.header = h;
+    layout.header_count = kept;
     appended = false;
     return 0;
 }
@@ -203,36 +271,25 @@ int Table::ensure_built(Order& o) { return o.built ? 0 : build(o); }
 
 namespace {
 
-// Writes the image over the file, skipping the pages that already hold the
-// same bytes: a rebuild of an unchanged table then dirties little more than
-// the header page, which goes last. The file ends up as the image, byte for
-// byte, just as if it had been written whole.
-int write_changed_pages(io::File& file, const std::vector<std::uint8_t>& image) {
+// True when the file holds the image already but for its header page,
+// which then is the one page to write.
+bool same_but_header(const io::File& file, const std::vector<std::uint8_t>& image) {
     constexpr std::size_t kPage = ntx::kPageSize;
     constexpr std::size_t kChunk = 64 * kPage;
+    int err = 0;
+    if (!file.is_open() || file.size(&err) != static_cast<std::int64_t>(image.size()) ||
+        image.size() < kPage) {
+        return false;
+    }
     std::vector<std::uint8_t> old(kChunk);
     for (std::size_t at = kPage; at < image.size(); at += kChunk) {
         const std::size_t n = std::min(kChunk, image.size() - at);
-        std::size_t got = 0;
-        if (file.read_some(static_cast<std::int64_t>(at), old.data(), n, &got) != 0) got = 0;
-        std::size_t run = 0;  // start of a run of differing pages, within the chunk
-        bool in_run = false;
-        for (std::size_t p = 0; p <= n; p += kPage) {
-            const bool differs =
-                p < n &&
-                (p + kPage > got || std::memcmp(old.data() + p, image.data() + at + p, kPage) != 0);
-            if (differs && !in_run) {
-                run = p;
-                in_run = true;
-            } else if (!differs && in_run) {
-                const int err = file.write_at(static_cast<std::int64_t>(at + run),
-                                              image.data() + at + run, p - run);
-                if (err != 0) return err;
-                in_run = false;
-            }
+        if (file.read_at(static_cast<std::int64_t>(at), old.data(), n) != 0 ||
+            std::memcmp(old.data(), image.data() + at, n) != 0) {
+            return false;
         }
     }
-    return file.write_at(0, image.data(), std::min(kPage, image.size()));
+    return true;
 }
 
 }  // namespace
@@ -240,9 +297,17 @@ int write_changed_pages(io::File& file, const std::vector<std::uint8_t>& image) 
 int Table::write_order(Order& o) {
     if (read_only) return EROFS;
     const std::vector<std::uint8_t> image = o.next_image();
-    o.written = true;
-    int err = write_changed_pages(o.file, image);
-    if (err == 0) err = o.file.truncate(static_cast<std::int64_t>(image.size()));
+    int err = 0;
+    if (same_but_header(o.file, image)) {
+        o.written = true;
+        err = o.file.write_at(0, image.data(), ntx::kPageSize);
+    } else {
+        io::Replacement replacement;
+        err = replacement.begin(o.path);
+        if (err == 0) err = replacement.file().write_at(0, image.data(), image.size());
+        if (err == 0) err = replacement.commit();
+        if (err == 0) o.file = replacement.release();
+    }
     if (err != 0) return err;
     o.header.version = static_cast<std::uint16_t>(o.header.version + 1);
     o.changed = false;

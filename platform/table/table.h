@@ -32,7 +32,7 @@ class Table {
     bool bof = true;
     std::string buffer;     // the current record (blank at end of file)
     bool dirty = false;     // buffer differs from the file
-    bool appended = false;  // records appended since the last header write
+    bool appended = false;  // the header's count or date is to be written at close
     bool closing = false;   // being closed: a nested close leaves it alone
     bool written = false;   // written since it was opened: closing syncs it
 
@@ -51,19 +51,28 @@ class Table {
     int load(std::uint32_t r);
     // Reads record r's bytes into out.
     int read_record(std::uint32_t r, char* out);
-    // Appends a blank record and makes it current (after flush).
+    // Appends a blank record and makes it current (after flush); the
+    // header's record count follows at once. On a failure the table stays
+    // as it was.
     int append();
     // Files record r under its present keys in every built order.
     void file_keys(std::uint32_t r);
     // Writes the header for the current count and date, puts 0x1A after the
     // last record and cuts the file there.
     int write_header();
+    // Writes the header's record count alone.
+    int write_count(std::uint32_t n);
+    // Writes the table anew in place of its file, keeping the records not
+    // marked deleted (none with keep_live false); the file is replaced at
+    // once, so a stop at any moment leaves the table before or after.
+    int rewrite(bool keep_live);
 
     // Fills the order's keys from the records and sorts them.
     int build(Order& o);
     // Makes sure the order is read from the records.
     int ensure_built(Order& o);
-    // Writes the order's file anew.
+    // Writes the order's file: in place when only its header page changes
+    // (the version counter), else anew in place of the file.
     int write_order(Order& o);
     // The key of the current record for the order.
     std::string current_key(const Order& o) const;

@@ -168,6 +168,7 @@ std::optional<Error> open_table(Table& t, const std::string& name, bool shared, 
         t.file.close();
         return make_error(Failure::OpenTable, op, name, err);
     }
+    if (!shared && !read_only) io::remove_leftovers(path);
     const std::int64_t length = t.file.size(&err);
     if (err != 0) return make_error(Failure::OpenTable, op, name, err);
 
@@ -197,6 +198,9 @@ std::optional<Error> open_table(Table& t, const std::string& name, bool shared, 
     t.shared = shared;
     t.read_only = read_only;
     t.count = dbf::record_count(t.layout, length);
+    // A header that counts fewer records than the file holds (a stop
+    // between a record and its count) is put right at the close.
+    t.appended = !read_only && t.layout.header_count != t.count;
     return std::nullopt;
 }
 
@@ -209,7 +213,7 @@ bool FILE(const std::string& name) { return !io::resolve_existing(name).empty();
 
 bool DBCREATE(const std::string& file, const std::vector<FieldSpec>& fields) {
     const char* op = "DBCREATE";
-    const std::string name = io::with_default_extension(file, ".dbf");
+    const std::string name = io::with_default_extension(file, ".DBF");
     dbf::Layout layout;
     if (!dbf::make_layout(fields, &layout)) {
         raise(Failure::Argument, op, name);
@@ -217,18 +221,19 @@ bool DBCREATE(const std::string& file, const std::vector<FieldSpec>& fields) {
     }
     return with_retry([&]() -> std::optional<Error> {
         const std::string path = io::resolve_for_create(name);
-        io::File f;
-        int err = f.open_create(path);
-        // A file that another process holds open for its use is not cut.
-        if (err == 0) err = f.lock(true);
-        if (err == 0) err = f.truncate(0);
+        // A file that another process holds open for its use is not replaced.
+        io::File existing;
+        int err = existing.open_to_replace(path, true);
         if (err == 0) {
-            const std::string bytes = dbf::empty_file(layout, date::today());
-            err = f.write_at(0, bytes.data(), bytes.size());
+            io::remove_leftovers(path);
+            io::Replacement replacement;
+            err = replacement.begin(path);
+            if (err == 0) {
+                const std::string bytes = dbf::empty_file(layout, date::today());
+                err = replacement.file().write_at(0, bytes.data(), bytes.size());
+            }
+            if (err == 0) err = replacement.commit();
         }
-        if (err == 0) err = f.sync();
-        const int closed = f.close();
-        if (err == 0) err = closed;
         if (err == 0) return std::nullopt;
         return make_error(Failure::CreateTable, op, name, err);
     });
@@ -245,7 +250,7 @@ bool DBUSEAREA(bool new_area, const std::string& /*driver*/, const std::string& 
     }
     a.current = area;
 
-    const std::string name = io::with_default_extension(file, ".dbf");
+    const std::string name = io::with_default_extension(file, ".DBF");
     const std::string wanted_alias = upper(alias.empty() ? base_name(file) : alias);
     const int holder = area_of(wanted_alias);
     if (holder != 0 && holder != area) {

@@ -119,19 +119,19 @@ TEST_F(Gatti, IndexPresentAndTableMissingKeepsTheIndexFile) {
     crea_tabella_gatti();
     EXPECT_TRUE(CARICA_GATTI().empty());
     EXPECT_TRUE(errors_.empty());
-    const auto ntx = bytes_of("MICI.ntx");
+    const auto ntx = bytes_of("MICI.NTX");
     // Not created again: the header's version counter went on counting
     // (1 at creation, 2 and 3 at the two rebuilds).
     ASSERT_GE(ntx.size(), 2048u);
     EXPECT_EQ(ntx[2] | ntx[3] << 8, 3);
-    EXPECT_EQ(fs::file_size("MICI.ntx"), 2048u);
+    EXPECT_EQ(fs::file_size("MICI.NTX"), 2048u);
 }
 
 TEST_F(Gatti, IndexMissingIsCreatedThenReopenedAndRebuilt) {
     store({{"Birba", 0}, {"Argo", 0}});
     ASSERT_FALSE(table::FILE("MICI.NTX"));
     EXPECT_EQ(names(CARICA_GATTI()), (std::vector<std::string>{"Argo", "Birba"}));
-    const auto ntx = bytes_of("MICI.ntx");
+    const auto ntx = bytes_of("MICI.NTX");
     ASSERT_GE(ntx.size(), 1024u);
     EXPECT_EQ(ntx[2] | ntx[3] << 8, 2);  // created, then rebuilt once
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&ntx[22])), "MICI->NOME");

@@ -111,9 +111,9 @@ TEST_P(DamagedIndex, GivesCorruptionWithoutChoiceAndLeavesTheFile) {
     ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
     ASSERT_TRUE(DBCREATEINDEX("MICI", "MICI->NOME", mici_nome));
     ORDLISTCLEAR();
-    auto bytes = read_file("MICI.ntx");
+    auto bytes = read_file("MICI.NTX");
     GetParam().damage(bytes);
-    write_file("MICI.ntx", bytes);
+    write_file("MICI.NTX", bytes);
 
     ScriptedHandler h({Answer::Retry});  // not offered: must not repeat
     EXPECT_FALSE(ORDLISTADD("MICI"));
@@ -125,7 +125,7 @@ TEST_P(DamagedIndex, GivesCorruptionWithoutChoiceAndLeavesTheFile) {
     // The table goes on in record order; closing writes nothing to the bag.
     EXPECT_FALSE(EOF_());
     DBCLOSEAREA();
-    EXPECT_EQ(read_file("MICI.ntx"), bytes);
+    EXPECT_EQ(read_file("MICI.NTX"), bytes);
 }
 
 void set_expression(std::vector<std::uint8_t>& b, const std::string& e) {
@@ -179,14 +179,14 @@ TEST_F(Indexes, MissingBagIsAnOpenError) {
     ASSERT_EQ(h.errors.size(), 1u);
     EXPECT_EQ(h.errors[0].subcode, 1003);
     EXPECT_EQ(h.errors[0].description, "Open error");
-    EXPECT_EQ(h.errors[0].filename, "MICI.ntx");
+    EXPECT_EQ(h.errors[0].filename, "MICI.NTX");
     EXPECT_TRUE(h.errors[0].can_retry);
     EXPECT_TRUE(h.errors[0].can_default);
 }
 
 TEST_F(Indexes, BagThatCannotBeCreatedIsACreateError) {
     make_cats({});
-    fs::create_directory(dir() / "MICI.ntx");  // a directory stands in the way
+    fs::create_directory(dir() / "MICI.NTX");  // a directory stands in the way
     ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
     ScriptedHandler h;
     EXPECT_FALSE(DBCREATEINDEX("MICI", "MICI->NOME", mici_nome));

@@ -183,7 +183,7 @@ TEST_F(Layout, NtxHeaderOfTheNameIndex) {
     make_cats({});
     ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
     ASSERT_TRUE(DBCREATEINDEX("MICI", "MICI->NOME", mici_nome));
-    const auto f = read_file("MICI.ntx");
+    const auto f = read_file("MICI.NTX");
     ASSERT_EQ(f.size(), 2048u);  // the header and one empty root page
     const std::vector<std::uint8_t> head(f.begin(), f.begin() + 1024);
     EXPECT_EQ(head, expected_ntx_header(1, 1024));
@@ -196,7 +196,7 @@ TEST_F(Layout, NtxHeaderOfTheNameIndex) {
     ORDLISTCLEAR();
     ASSERT_TRUE(ORDLISTADD("MICI"));
     ASSERT_TRUE(ORDLISTREBUILD());
-    const auto g = read_file("MICI.ntx");
+    const auto g = read_file("MICI.NTX");
     EXPECT_EQ(std::vector<std::uint8_t>(g.begin(), g.begin() + 1024), expected_ntx_header(2, 1024));
 }
 
@@ -233,7 +233,7 @@ TEST_P(TreeSizes, KeyTreeReadsBackInKeyOrder) {
             });
     });
 
-    const NtxWalk w = walk_ntx(read_file("MICI.ntx"));
+    const NtxWalk w = walk_ntx(read_file("MICI.NTX"));
     EXPECT_TRUE(w.problems.empty()) << w.problems.front();
     ASSERT_EQ(w.entries.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {

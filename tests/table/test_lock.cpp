@@ -119,14 +119,14 @@ TEST_F(Lock, HeldIndexIsAQuietFailureToo) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Holds only the index file, as another program might.
-        const int fd = ::open("MICI.ntx", O_RDWR);
+        const int fd = ::open("MICI.NTX", O_RDWR);
         ::flock(fd, LOCK_EX);
         ::pause();
         ::_exit(0);
     }
     // Wait until the child holds the lock.
     for (int i = 0; i < 500; ++i) {
-        const int fd = ::open("MICI.ntx", O_RDWR);
+        const int fd = ::open("MICI.NTX", O_RDWR);
         const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         ::close(fd);
         if (taken) break;

@@ -100,7 +100,7 @@ TEST_F(Records, OrderKeptCurrentOnAppendChangeAndPack) {
     DBCLOSEAREA();
 
     // The file written at the pack holds the packed order.
-    const NtxWalk w = walk_ntx(read_file("MICI.ntx"));
+    const NtxWalk w = walk_ntx(read_file("MICI.NTX"));
     ASSERT_TRUE(w.problems.empty());
     ASSERT_EQ(w.entries.size(), 3u);
     EXPECT_EQ(w.entries[0].key.substr(0, 5), "Birba");
@@ -114,7 +114,7 @@ TEST_F(Records, ChangedKeyReachesTheFileAtClose) {
     open_indexed();
     field_put("MICI", "NOME", "Zaffiro");  // Argo renamed
     DBCLOSEAREA();
-    const NtxWalk w = walk_ntx(read_file("MICI.ntx"));
+    const NtxWalk w = walk_ntx(read_file("MICI.NTX"));
     ASSERT_EQ(w.entries.size(), 2u);
     EXPECT_EQ(w.entries[0].recno, 2u);
     EXPECT_EQ(w.entries[1].key.substr(0, 7), "Zaffiro");
@@ -291,7 +291,7 @@ TEST_F(Records, ManyAppendsKeepTheOrderSorted) {
     }
     EXPECT_EQ(seen, 300);
     DBCLOSEAREA();
-    const NtxWalk w = walk_ntx(read_file("MICI.ntx"));
+    const NtxWalk w = walk_ntx(read_file("MICI.NTX"));
     EXPECT_TRUE(w.problems.empty());
     EXPECT_EQ(w.entries.size(), 300u);
 }

@@ -70,7 +70,7 @@ TEST_F(Areas, FailedOpenLeavesAnEmptyCurrentAreaAndItsErrors) {
         EXPECT_EQ(h.errors[i].can_retry, want[i].retry) << i;
         EXPECT_EQ(h.errors[i].can_default, want[i].defaults) << i;
     }
-    EXPECT_EQ(h.errors[0].filename, "MICI.dbf");
+    EXPECT_EQ(h.errors[0].filename, "MICI.DBF");
     EXPECT_EQ(h.errors[0].operation, "DBUSEAREA");
     EXPECT_FALSE(h.errors[0].sharing);
 }
@@ -164,7 +164,7 @@ TEST_F(Areas, NamesMatchWithoutRegardToCase) {
     EXPECT_FALSE(table::FILE("MICI"));  // FILE adds no extension
     ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
     ASSERT_TRUE(DBCREATEINDEX("MICI", "MICI->NOME", mici_nome));
-    EXPECT_TRUE(fs::exists(dir() / "MICI.ntx"));
+    EXPECT_TRUE(fs::exists(dir() / "MICI.NTX"));
     EXPECT_TRUE(table::FILE("mici.NTX"));
     ORDLISTCLEAR();
     EXPECT_TRUE(ORDLISTADD("mici"));
@@ -175,11 +175,54 @@ TEST_F(Areas, NamesMatchWithoutRegardToCase) {
     EXPECT_TRUE(fs::exists(dir() / "mici.dbf"));
 }
 
+// Files whose names differ only in letter case: the existence test, the
+// opening (with the extension the engine adds) and the creation all take
+// the same one: the exact name, else the first case-blind match in byte order.
+TEST_F(Areas, CaseTwinsAreOneFileForEveryOperation) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> present;
+        std::string chosen;
+    };
+    const std::vector<Case> cases = {
+        {"exact name beside a lower-case twin", {"MICI.dbf", "MICI.DBF"}, "MICI.DBF"},
+        {"exact name beside two twins", {"mici.dbf", "MICI.DBF", "Mici.Dbf"}, "MICI.DBF"},
+        {"no exact name: first in byte order", {"mici.dbf", "MICI.dbf"}, "MICI.dbf"},
+        {"no exact name, three twins", {"mici.DBF", "Mici.dbf", "mICI.dbf"}, "Mici.dbf"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& e : fs::directory_iterator(dir())) fs::remove_all(e.path());
+        // Each twin holds one cat named after its own file.
+        for (const std::string& name : c.present) {
+            ASSERT_TRUE(DBCREATE("X.DBF", cat_fields()));
+            ASSERT_TRUE(DBUSEAREA(true, "", "X.DBF", "X"));
+            DBAPPEND();
+            field_put("X", "NOME", name);
+            DBCLOSEAREA();
+            fs::rename(dir() / "X.DBF", dir() / name);
+        }
+        ASSERT_TRUE(table::FILE("MICI.DBF")) << c.what;
+        ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI")) << c.what;
+        EXPECT_EQ(std::get<std::string>(field_get("MICI", "NOME")).substr(0, c.chosen.size()),
+                  c.chosen)
+            << c.what;
+        EXPECT_EQ(open_areas().at(0).file, (dir() / c.chosen).string()) << c.what;
+        DBCLOSEAREA();
+        // Creating replaces the chosen one and leaves the other twins.
+        ASSERT_TRUE(DBCREATE("MICI.DBF", cat_fields())) << c.what;
+        for (const std::string& name : c.present) {
+            ASSERT_TRUE(DBUSEAREA(true, "", name, "T")) << c.what;
+            EXPECT_EQ(LASTREC(), name == c.chosen ? 0 : 1) << c.what << ": " << name;
+            DBCLOSEAREA();
+        }
+    }
+}
+
 TEST_F(Areas, ExtensionsAddedOnlyToNamesWithoutOne) {
     ASSERT_TRUE(DBCREATE("VERSI.ONE", {{"VER", 'C', 6, 0}}));
     ASSERT_TRUE(DBCREATE("ALTRI", {{"X", 'C', 3, 0}}));
     EXPECT_TRUE(fs::exists(dir() / "VERSI.ONE"));
-    EXPECT_TRUE(fs::exists(dir() / "ALTRI.dbf"));
+    EXPECT_TRUE(fs::exists(dir() / "ALTRI.DBF"));
     ASSERT_TRUE(DBUSEAREA(true, "", "VERSI.ONE", "VERSIONE"));
     EXPECT_EQ(ALIAS(), "VERSIONE");
 }
