@@ -55,14 +55,6 @@ bool is_lower_letter(const std::string& c) { return c.size() == 1 && c[0] >= 'a'
 // rounds a fractional value half away from zero).
 long long whole_value(const std::string& s) { return std::llround(text::val(s)); }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name_ignoring_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ascii_lower(x) == ascii_lower(y);
-           });
-}
-
 // ---- the file system ------------------------------------------------------
 
 // The current directory, as the missing-executable message names it. There is
@@ -79,19 +71,6 @@ bool file_exists(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     return !ec && fs::exists(status) && !fs::is_directory(status);
-}
-
-// The version table's existence test: its name is matched without regard to
-// letter case in its directory, as the table engine matches it when opening.
-bool table_exists(const std::string& table_dir) {
-    std::error_code ec;
-    const fs::path dir = table_dir.empty() ? fs::path(".") : fs::path(table_dir);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!same_name_ignoring_case(it->path().filename().string(), kTableName)) continue;
-        std::error_code status_ec;
-        if (!it->is_directory(status_ec)) return true;
-    }
-    return false;
 }
 
 std::string table_path(const std::string& table_dir) {
@@ -286,10 +265,13 @@ std::string versione_in(const std::string& executable, const std::optional<std::
     }
 
     // 5. The table beside the running executable.
+    //    Whether it exists is the engine's answer, by the name rule it opens
+    //    with: the exact name is asked for first, which works in a folder
+    //    that may be entered but not listed.
     const std::string path = table_path(table_dir);
 
     FileStamp remembered;
-    if (!table_exists(table_dir)) {
+    if (!table::FILE(path)) {
         // 6. Creation: one record with the version and the file stamp.
         table::DBCREATE(path, kFields);
         open_table(path);

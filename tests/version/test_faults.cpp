@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Faults of the version table go to the error handler, described in English
-// (the Italian texts are chosen later in the start-up), from inside VERSIONE.
+// (the Italian texts are chosen later in the start-up), from inside VERSIONE;
+// a folder that can be entered but not listed still keeps the stored version.
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
 #include "version_fixture.h"
 
 namespace versione_test {
@@ -54,6 +62,60 @@ TEST_F(VersionTest, TableThatCannotBeCreatedReachesTheHandler) {
     EXPECT_EQ(stacks[0].front(), "VERSIONE");
     expect_english(errors);
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// The folder of the executable as some installers leave it: owned by another
+// user, who lets everyone enter it and write in it but not list it. The
+// version table is found by its name alone, so the stored version advances
+// instead of being replaced by a fresh table.
+TEST_F(VersionTest, UnlistableFolderKeepsTheStoredVersion) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root, to run VERSIONE as nobody in root's folder";
+    seed(" 3.07c", date::from_ymd(2025, 1, 2), "10:00:00");
+    set_written(kBuilt);
+    fs::permissions(table_file, fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::group_write |
+                                    fs::perms::others_read | fs::perms::others_write);
+    ASSERT_EQ(::chmod(dir.c_str(), 0733), 0);
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        ::alarm(30);  // a box that nobody answers must not hang the suite
+        const gid_t nobody_group = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody_group) != 0 || ::setuid(65534) != 0) {
+            ::_exit(3);
+        }
+        if (::access(dir.c_str(), R_OK) == 0) ::_exit(4);  // the folder can be listed after all
+        std::ostringstream out;
+        table::set_error_handler([&out](const table::Error& e) {
+            out << " error " << e.subcode;
+            return table::Answer::Default;
+        });
+        out << versione::versione_in(exe, std::nullopt, dir);
+        const std::string text = out.str();
+        (void)!::write(report[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::chmod(dir.c_str(), 0700);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "nobody may list the folder here";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the child could not become nobody";
+    EXPECT_EQ(said, " v3.07d");
+    const Stored s = stored();
+    EXPECT_EQ(s.records, 1u);
+    EXPECT_EQ(s.ver, " 3.07d");
+    EXPECT_EQ(s.dat, "20260310");
+    EXPECT_EQ(s.uhr, "14:25:36");
 }
 
 }  // namespace
