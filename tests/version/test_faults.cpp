@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Faults of the version table go to the error handler, described in English
 // (the Italian texts are chosen later in the start-up), from inside VERSIONE;
-// a folder that can be entered but not listed still keeps the stored version.
+// a table that the version cannot be written into keeps its bytes, and a
+// folder that can be entered but not listed still keeps the stored version.
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -62,6 +63,79 @@ TEST_F(VersionTest, TableThatCannotBeCreatedReachesTheHandler) {
     EXPECT_EQ(stacks[0].front(), "VERSIONE");
     expect_english(errors);
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// A version table of another program: the same names, other field types or
+// a field missing. The write-back would stop half-way on it, so nothing is
+// written and the field that does not fit is reported.
+TEST_F(VersionTest, ForeignTableWhoseFieldsDoNotFitKeepsItsBytes) {
+    struct Case {
+        const char* name;
+        std::vector<table::FieldSpec> fields;
+        std::optional<std::string> version;
+        int subcode;  // the one error reported
+        const char* operation;
+    };
+    const std::vector<table::FieldSpec> date_as_text = {
+        {"VER", 'C', 6, 0}, {"DAT", 'C', 8, 0}, {"UHR", 'C', 8, 0}};
+    const Case cases[] = {
+        {"date kept as text", date_as_text, std::nullopt, 1020, "FIELDPUT"},
+        {"date kept as text, version given", date_as_text, "02.00a", 1020, "FIELDPUT"},
+        {"version in a date field",
+         {{"VER", 'D', 8, 0}, {"DAT", 'D', 8, 0}, {"UHR", 'C', 8, 0}},
+         std::nullopt,
+         1020,
+         "FIELDPUT"},
+        {"time in a date field",
+         {{"VER", 'C', 6, 0}, {"DAT", 'D', 8, 0}, {"UHR", 'D', 8, 0}},
+         std::nullopt,
+         1020,
+         "FIELDPUT"},
+        {"no time field",
+         {{"VER", 'C', 6, 0}, {"DAT", 'D', 8, 0}},
+         std::nullopt,
+         1009,
+         "FIELDGET UHR"},
+    };
+    set_written(kBuilt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(table::DBCREATE(table_file, c.fields));
+        ASSERT_TRUE(table::DBUSEAREA(true, "", table_file, "SEED"));
+        ASSERT_TRUE(table::DBAPPEND());
+        for (const table::FieldSpec& f : c.fields) {
+            if (f.type == 'D') {
+                table::field_put("SEED", f.name, date::from_ymd(2025, 1, 2));
+            } else {
+                table::field_put("SEED", f.name, std::string(f.name == "DAT" ? "20250102" : "x"));
+            }
+        }
+        table::with_alias("SEED", table::DBCLOSEAREA);
+        const std::string before = bytes_of(table_file);
+        errors.clear();
+        stacks.clear();
+
+        start(c.version);
+        EXPECT_EQ(bytes_of(table_file), before);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].subcode, c.subcode);
+        EXPECT_EQ(errors[0].operation, c.operation);
+        EXPECT_NE(errors[0].filename.find("VERSI.ONE"), std::string::npos);
+        EXPECT_EQ(stacks[0].front(), "VERSIONE");
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+// A table of another program without records: there is no record to report
+// the misfit on, and the reset, which would empty the table and append to it,
+// is left out as well.
+TEST_F(VersionTest, ForeignTableWithoutRecordsIsNotReset) {
+    ASSERT_TRUE(
+        table::DBCREATE(table_file, {{"VER", 'C', 6, 0}, {"DAT", 'C', 8, 0}, {"UHR", 'C', 8, 0}}));
+    const std::string before = bytes_of(table_file);
+    set_written(kBuilt);
+    start();
+    EXPECT_EQ(bytes_of(table_file), before);
 }
 
 // The folder of the executable as some installers leave it: owned by another
