@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "platform/kit/errorsys.h"
@@ -55,14 +56,6 @@ bool is_lower_letter(const std::string& c) { return c.size() == 1 && c[0] >= 'a'
 // rounds a fractional value half away from zero).
 long long whole_value(const std::string& s) { return std::llround(text::val(s)); }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name_ignoring_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ascii_lower(x) == ascii_lower(y);
-           });
-}
-
 // ---- the file system ------------------------------------------------------
 
 // The current directory, as the missing-executable message names it. There is
@@ -81,19 +74,6 @@ bool file_exists(const std::string& path) {
     return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
-// The version table's existence test: its name is matched without regard to
-// letter case in its directory, as the table engine matches it when opening.
-bool table_exists(const std::string& table_dir) {
-    std::error_code ec;
-    const fs::path dir = table_dir.empty() ? fs::path(".") : fs::path(table_dir);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!same_name_ignoring_case(it->path().filename().string(), kTableName)) continue;
-        std::error_code status_ec;
-        if (!it->is_directory(status_ec)) return true;
-    }
-    return false;
-}
-
 std::string table_path(const std::string& table_dir) {
     if (table_dir.empty()) return kTableName;
     const char last = table_dir.back();
@@ -109,16 +89,50 @@ void open_table(const std::string& path) {
 
 void close_table() { table::with_alias(kAlias, table::DBCLOSEAREA); }
 
-std::string text_field(const char* field) {
-    const table::Value value = table::field_get(kAlias, field);
+// Record 1 of the version table as the engine reads it.
+struct VersionRecord {
+    table::Value ver;
+    table::Value dat;
+    table::Value uhr;
+};
+
+VersionRecord read_record() {
+    return {table::field_get(kAlias, "VER"), table::field_get(kAlias, "DAT"),
+            table::field_get(kAlias, "UHR")};
+}
+
+std::string text_of(const table::Value& value) {
     const std::string* s = std::get_if<std::string>(&value);
     return s ? *s : std::string();
 }
 
-date::Date date_field(const char* field) {
-    const table::Value value = table::field_get(kAlias, field);
+date::Date date_of(const table::Value& value) {
     const date::Date* d = std::get_if<date::Date>(&value);
     return d ? *d : date::kEmpty;
+}
+
+// Whether a field can take a value of the type written into it. The engine
+// offers no field types, but its reading shows them: a date field reads as a
+// date, a character field as its text at full width (never empty), and a
+// missing field, or any field of a table that did not open, as an empty text
+// after the engine has raised its own error. A field of the other type is
+// given the value alone: the engine refuses it with its data-type error and
+// stores nothing. A table without records has no record to refuse it on, so
+// there the misfit goes unreported, and still nothing is written.
+bool field_fits(const char* field, const table::Value& read, const table::Value& written) {
+    const bool missing = std::holds_alternative<std::string>(read) && text_of(read).empty();
+    if (missing) return false;
+    if (read.index() == written.index()) return true;
+    table::field_put(kAlias, field, written);
+    return false;
+}
+
+// Whether record 1 can take what the module writes: VER and UHR texts, DAT a
+// date. The first field that cannot is reported, and nothing is written, so
+// a foreign table keeps its bytes.
+bool record_fits(const VersionRecord& record, const FileStamp& stamp) {
+    return field_fits("VER", record.ver, std::string(kFirstVersion)) &&
+           field_fits("DAT", record.dat, stamp.day) && field_fits("UHR", record.uhr, stamp.time);
 }
 
 void put_record(const std::string& version, const FileStamp& stamp) {
@@ -286,10 +300,14 @@ std::string versione_in(const std::string& executable, const std::optional<std::
     }
 
     // 5. The table beside the running executable.
+    //    Whether it exists is the engine's answer, by the name rule it opens
+    //    with: the exact name is asked for first, which works in a folder
+    //    that may be entered but not listed.
     const std::string path = table_path(table_dir);
 
     FileStamp remembered;
-    if (!table_exists(table_dir)) {
+    bool writable = true;
+    if (!table::FILE(path)) {
         // 6. Creation: one record with the version and the file stamp.
         table::DBCREATE(path, kFields);
         open_table(path);
@@ -299,12 +317,16 @@ std::string versione_in(const std::string& executable, const std::optional<std::
         close_table();
     } else {
         // 7. Reading record 1; a table without records reads as a blank
-        //    version, an empty date and a blank time.
+        //    version, an empty date and a blank time. A table whose fields
+        //    cannot take the version and the stamp is read but never written:
+        //    a write that stops half-way would leave it neither old nor new.
         open_table(path);
         table::DBGOTO(1);
-        if (!version_given) working = text_field("VER");
-        remembered.day = date_field("DAT");
-        remembered.time = text_field("UHR");
+        const VersionRecord record = read_record();
+        writable = record_fits(record, *stamp);
+        if (!version_given) working = text_of(record.ver);
+        remembered.day = date_of(record.dat);
+        remembered.time = text_of(record.uhr);
         close_table();
     }
 
@@ -312,11 +334,13 @@ std::string versione_in(const std::string& executable, const std::optional<std::
     //    created). The remembered stamp stays as read, so an old stamp that
     //    differs still advances the fresh version below.
     if (text::is_empty(working)) {
-        open_table(path);
-        table::DBZAP();
-        table::DBAPPEND();
-        put_record(kFirstVersion, *stamp);
-        close_table();
+        if (writable) {
+            open_table(path);
+            table::DBZAP();
+            table::DBAPPEND();
+            put_record(kFirstVersion, *stamp);
+            close_table();
+        }
         working = kFirstVersion;
     }
 
@@ -326,10 +350,12 @@ std::string versione_in(const std::string& executable, const std::optional<std::
     // 10. Write-back: record 1 gets the version and the present file stamp,
     //     so a changed executable advances the letter at its first start only.
     //     A table without records has no record 1 and keeps nothing.
-    open_table(path);
-    table::DBGOTO(1);
-    if (!table::EOF_()) put_record(working, *stamp);
-    close_table();
+    if (writable) {
+        open_table(path);
+        table::DBGOTO(1);
+        if (!table::EOF_()) put_record(working, *stamp);
+        close_table();
+    }
 
     // 11. The title's suffix.
     return " v" + text::trim(working);

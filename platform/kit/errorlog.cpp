@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -12,6 +14,19 @@ namespace kit {
 namespace {
 
 const char* yes_no(bool value) { return value ? "yes" : "no"; }
+
+// The logs that this run has written to, by absolute path: a fault that
+// follows another must not wipe out the report of the one that caused it.
+std::set<std::string>& written_this_run() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+std::string absolute_path(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
 
 void heading(std::ostringstream& out, const char* title) {
     out << '\n' << title << '\n' << std::string(std::strlen(title), '=') << '\n';
@@ -57,16 +72,21 @@ std::string format_error_log(const ErrorReport& report) {
 }
 
 std::string write_error_log(const std::string& path, const ErrorReport& report) {
+    const std::string key = absolute_path(path);
+    const bool later = written_this_run().count(key) != 0;
     errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(path, std::ios::binary | (later ? std::ios::app : std::ios::trunc));
     if (!file) {
         const int code = errno;
         return path + ": " +
                (code != 0 ? std::generic_category().message(code) : "cannot be created");
     }
+    // A blank line between the reports of one run.
+    if (later) file << '\n';
     file << format_error_log(report);
     file.close();
     if (!file) return path + ": write failed";
+    written_this_run().insert(key);
     return {};
 }
 

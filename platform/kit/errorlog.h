@@ -21,8 +21,11 @@ struct ErrorReport {
 // The report as the log holds it (UTF-8, one item a line).
 std::string format_error_log(const ErrorReport& report);
 
-// Writes the report to the file, replacing any earlier one. Returns an
-// empty text on success, else why the file could not be written.
+// Writes the report to the file. The first report of this run to a file
+// replaces whatever an earlier run left there; each later one of the same run
+// is appended after it, so the log keeps the whole cascade of one run. A file
+// is known by its absolute path. Returns an empty text on success, else why
+// the file could not be written.
 std::string write_error_log(const std::string& path, const ErrorReport& report);
 
 // "2 (No such file or directory)"; empty for 0.

@@ -175,4 +175,88 @@ TEST_F(ErrorHandler, RetryWithoutARunningDialogQuits) {
     expect_the_pending_record_kept();
 }
 
+// Answers every error dialog that comes up with Default where the error
+// allows it, else with Quit.
+void answer_each_error_with_default() {
+    answer_modal([](QWidget* window) {
+        answer_each_error_with_default();
+        const bool allowed = button_with_text(window, QStringLiteral("&Default")) != nullptr;
+        click_on(window, allowed ? QStringLiteral("&Default") : QStringLiteral("&Quit"));
+    });
+}
+
+// In the child: the cat table opened as the cat list's load opens it, from a
+// damaged MICI.DBF, each error answered with Default, until one without a
+// default ends the program.
+void load_a_damaged_cat_table() {
+    kit::ERRORSYS();
+    table::set_language("IT");
+    {
+        std::ofstream out("MICI.DBF", std::ios::binary | std::ios::trunc);
+        out << "questa non e' una tabella";
+    }
+    kit::Procedure felimetro("FELIMETRO");
+    kit::Procedure carica("CARICA_GATTI");
+    answer_each_error_with_default();
+    table::DBUSEAREA(true, "", "MICI", "MICI");
+    if (!table::FILE("MICI.NTX")) {
+        table::DBCREATEINDEX("MICI", "MICI->NOME", [] { return table::field_get("MICI", "NOME"); });
+    }
+    table::ORDLISTCLEAR();
+    table::ORDLISTADD("MICI");
+    table::ORDLISTREBUILD();
+    table::with_alias("MICI", table::DBCLOSEAREA);
+    std::exit(13);  // every error had a default: no cascade to the end
+}
+
+// The reports of a log, in order.
+std::vector<std::string> reports_in(const std::string& log) {
+    std::vector<std::string> reports;
+    const std::string head = "Error report\n";
+    for (std::size_t at = log.find(head); at != std::string::npos;) {
+        const std::size_t next = log.find(head, at + head.size());
+        reports.push_back(log.substr(at, next == std::string::npos ? next : next - at));
+        at = next;
+    }
+    return reports;
+}
+
+TEST_F(ErrorHandler, LogKeepsTheWholeCascadeOfARunFromTheFaultThatCausedIt) {
+    {
+        std::ofstream old(dir_ / "Error.log", std::ios::binary);
+        old << "Error report\nDate and time: 2001-01-01 00:00:00\n   Subcode: 9999\n";
+    }
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        EXPECT_EXIT(load_a_damaged_cat_table(), ::testing::ExitedWithCode(1), "");
+
+        // Each run replaces the log of the run before: one cascade, from
+        // the corruption to the missing alias that ended the program.
+        const std::vector<std::string> reports = reports_in(read_file(dir_ / "Error.log"));
+        ASSERT_GE(reports.size(), 3u);
+        std::vector<std::string> subcodes;
+        for (const std::string& report : reports) {
+            const std::size_t at = report.find("   Subcode: ");
+            ASSERT_NE(at, std::string::npos) << report;
+            subcodes.push_back(report.substr(at + 12, report.find('\n', at) - at - 12));
+            EXPECT_NE(report.find("Date and time: 20"), std::string::npos) << report;
+            EXPECT_EQ(report.find("2001-01-01"), std::string::npos) << report;
+            EXPECT_NE(report.find("   Called from: CARICA_GATTI\n   Called from: FELIMETRO\n"),
+                      std::string::npos)
+                << report;
+            EXPECT_NE(report.find("Open tables\n===========\n   (none)\n"), std::string::npos)
+                << report;
+        }
+        EXPECT_EQ(subcodes.front(), "1012");
+        EXPECT_NE(reports.front().find("   Description: Riscontrata corruzione\n"),
+                  std::string::npos)
+            << reports.front();
+        EXPECT_NE(reports.front().find("   File: MICI"), std::string::npos) << reports.front();
+        for (std::size_t i = 1; i + 1 < subcodes.size(); ++i) EXPECT_EQ(subcodes[i], "2001");
+        EXPECT_EQ(subcodes.back(), "1002");
+        EXPECT_NE(reports.back().find("   Description: Alias inesistente\n"), std::string::npos)
+            << reports.back();
+    }
+}
+
 }  // namespace

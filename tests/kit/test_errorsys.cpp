@@ -124,16 +124,54 @@ std::string read_file(const QString& path) {
     return out.str();
 }
 
-TEST(ErrorLog, WrittenReplacingTheEarlierReport) {
+void write_text(const QString& path, const std::string& text) {
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The first report of the run to a log replaces what an earlier run left
+// there, however long that was; the later ones follow it in order, one
+// blank line apart, under any spelling of the same path.
+TEST(ErrorLog, FirstReportOfTheRunReplacesTheOldLogAndTheLaterOnesFollowIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Error.log"));
+    write_text(path, std::string(5000, 'x') + "\nan earlier run's report\n");
+
     kit::ErrorReport first = sample_report();
     first.error.description = "Una descrizione molto più lunga della seconda, per vedere il taglio";
+    kit::ErrorReport second = sample_report();
+    second.error.subcode = 2001;
+    second.when = "2026-12-15 03:42:06";
+    kit::ErrorReport third = sample_report();
+    third.error.subcode = 1002;
+    third.call_stack = {"FELIMETRO"};
+
     ASSERT_EQ(kit::write_error_log(path.toStdString(), first), "");
-    const kit::ErrorReport second = sample_report();
+    EXPECT_EQ(read_file(path), kit::format_error_log(first));
     ASSERT_EQ(kit::write_error_log(path.toStdString(), second), "");
-    EXPECT_EQ(read_file(path), kit::format_error_log(second));
+    const std::string other_spelling = dir.path().toStdString() + "//./Error.log";
+    ASSERT_EQ(kit::write_error_log(other_spelling, third), "");
+    EXPECT_EQ(read_file(path), kit::format_error_log(first) + "\n" + kit::format_error_log(second) +
+                                   "\n" + kit::format_error_log(third));
+}
+
+// Another folder's log is another log: its first report of the run replaces
+// it, and the first folder's log keeps growing.
+TEST(ErrorLog, EachFolderHasItsOwnLog) {
+    QTemporaryDir one, two;
+    ASSERT_TRUE(one.isValid() && two.isValid());
+    const QString first_log = one.filePath(QStringLiteral("Error.log"));
+    const QString second_log = two.filePath(QStringLiteral("Error.log"));
+    write_text(second_log, "an earlier run's report\n");
+    const kit::ErrorReport report = sample_report();
+
+    ASSERT_EQ(kit::write_error_log(first_log.toStdString(), report), "");
+    ASSERT_EQ(kit::write_error_log(second_log.toStdString(), report), "");
+    ASSERT_EQ(kit::write_error_log(first_log.toStdString(), report), "");
+    const std::string one_report = kit::format_error_log(report);
+    EXPECT_EQ(read_file(second_log), one_report);
+    EXPECT_EQ(read_file(first_log), one_report + "\n" + one_report);
 }
 
 TEST(ErrorLog, AFileThatCannotBeWrittenIsReported) {
