@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/kit/dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -94,6 +96,31 @@ class ComboStyle : public QProxyStyle {
                   QStyleHintReturn* ret) const override {
         if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+// A combo box whose dropped list shows the whole rows that fit in the height
+// the template leaves below the box, measured when it drops: the rows as the
+// list draws them and the popup's frame. A name wider than the list is cut at
+// its right edge, as the list box did; an ellipsis in the middle would make
+// two long names that differ there look alike.
+class DropDownBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    int list_height = 0;
+
+    void showPopup() override {
+        QAbstractItemView* list = view();
+        QWidget* popup = list->window();
+        int frame = popup->contentsMargins().top() + popup->contentsMargins().bottom() +
+                    2 * list->frameWidth();
+        if (popup->layout()) {
+            frame += popup->layout()->contentsMargins().top() +
+                     popup->layout()->contentsMargins().bottom();
+        }
+        const int row = count() > 0 ? list->sizeHintForRow(0) : fontMetrics().height();
+        setMaxVisibleItems(std::max(1, (list_height - frame) / std::max(1, row)));
+        QComboBox::showPopup();
     }
 };
 
@@ -190,15 +217,17 @@ QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry)
         return edit;
     }
     if (cls == "COMBOBOX") {
-        auto* combo = new QComboBox(parent);
+        // The template's height holds the box and its dropped list.
+        auto* combo = new DropDownBox(parent);
         auto* style = new ComboStyle;
         style->setParent(combo);
         combo->setStyle(style);
         combo->setEditable((c.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
-        // The template's height holds the box and its dropped list.
+        // The list takes the style's settings (a scroll bar, not scroll
+        // arrows) when it is made: ask for it once the style is set.
+        combo->view()->setTextElideMode(Qt::ElideNone);
         const int box = combo->sizeHint().height();
-        const int row = std::max(1, combo->fontMetrics().height() + 2);
-        combo->setMaxVisibleItems(std::max(1, (geometry.height() - box) / row));
+        combo->list_height = std::max(0, geometry.height() - box);
         geometry.setHeight(box);
         return combo;
     }

@@ -25,6 +25,27 @@ constexpr int kPointsPerInch = 72;
 constexpr int kDefaultPoints = 8;
 constexpr const char* kDefaultFace = "MS Sans Serif";
 
+// The character heights (the letters without the internal leading) of the
+// sizes that the bitmap face "MS Sans Serif" came in, at 96 dpi. A bitmap
+// face's point size is its character height in points, so each is
+// points x 96 / 72 rounded to the pixel.
+constexpr int kSansSerif8Points = 11;   // 10.67 px, in a 13-px cell: the dialogs' size
+constexpr int kSansSerif10Points = 13;  // 13.33 px
+constexpr int kSansSerif12Points = 16;
+constexpr int kSansSerif14Points = 19;  // 18.67 px
+constexpr int kSansSerif18Points = 24;
+constexpr int kSansSerif24Points = 32;
+// From the smallest up.
+constexpr int kSansSerifSizes[] = {kSansSerif8Points,  kSansSerif10Points, kSansSerif12Points,
+                                   kSansSerif14Points, kSansSerif18Points, kSansSerif24Points};
+
+// Face names compare without regard to case, as the system's do.
+std::string face_key(const std::string& face) {
+    std::string key;
+    for (char c : face) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
 }  // namespace
 
 BaseUnits base_units(const QFont& font) {
@@ -44,8 +65,7 @@ QRect to_pixels(const BaseUnits& units, int x, int y, int cx, int cy) {
 }
 
 std::string font_family(const std::string& face) {
-    std::string key;
-    for (char c : face) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string key = face_key(face);
     static const char* const sans[] = {
         "MS SANS SERIF", "MS SHELL DLG", "MS SHELL DLG 2", "MICROSOFT SANS SERIF",
         "ARIAL",         "HELV",         "SYSTEM"};
@@ -53,6 +73,15 @@ std::string font_family(const std::string& face) {
         return "Liberation Sans";
     }
     return face;
+}
+
+int face_pixel_size(const std::string& face, int pixels) {
+    if (face_key(face) != "MS SANS SERIF") return pixels;
+    int size = kSansSerifSizes[0];
+    for (int s : kSansSerifSizes) {
+        if (s <= pixels) size = s;
+    }
+    return size;
 }
 
 QFont template_font(const std::string& face, int points) {

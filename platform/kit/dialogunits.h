@@ -32,4 +32,12 @@ QFont template_font(const std::string& face, int points);
 // Windows sans faces give "Liberation Sans"; other names stay.
 std::string font_family(const std::string& face);
 
+// The character height in pixels at which a request for `pixels` of the face
+// is drawn. "MS Sans Serif" (in any case) came only in the fixed sizes 8, 10,
+// 12, 14, 18 and 24 points, and a request got the largest of them whose
+// character height does not exceed it (the smallest below all of them): 12
+// pixels give the 8-point size, 11 pixels; 14 give the 10-point size, 13.
+// Any other face keeps the size asked for.
+int face_pixel_size(const std::string& face, int pixels);
+
 }  // namespace kit

@@ -62,20 +62,21 @@ TFont::TFont(const std::string& face, int width, int height, bool bold, bool ita
     f.setItalic(italic);
     f.setUnderline(underline);
     f.setStrikeOut(strikeout);
+    int pixels = kDefaultPixels;
     if (height < 0) {
         // The character height: the letters without the internal leading,
         // which is the pixel size of the font.
-        f.setPixelSize(-height);
+        pixels = -height;
     } else if (height > 0) {
         // The cell height: the largest pixel size whose line fits in it.
-        int pixels = height;
+        pixels = height;
         f.setPixelSize(pixels);
         while (pixels > 1 && QFontMetrics(f).height() > height) {
             f.setPixelSize(--pixels);
         }
-    } else {
-        f.setPixelSize(kDefaultPixels);
     }
+    // A face of fixed sizes is drawn at the one that the request gets.
+    f.setPixelSize(face_pixel_size(face, pixels));
     if (width > 0) {
         // Stretch the face so that its average character is `width` wide.
         const int natural = QFontMetrics(f).averageCharWidth();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Fonts. A negative height is the character height in pixels (the size of
 // the letters without the leading); a positive one the whole cell height; 0
-// the default height. Identical requests share one font object.
+// the default height. "MS Sans Serif" is drawn at the largest of its fixed
+// sizes that the request allows (see face_pixel_size). Identical requests
+// share one font object.
 #pragma once
 
 #include <memory>

@@ -21,10 +21,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/anni_umani.h"
 #include "app/calcola.h"
 #include "app/eta.h"
 #include "app/felimetro.h"
@@ -461,6 +464,57 @@ TEST_F(ChooserTest, ARejectedDateKeepsThePreviousCatsLines) {
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[1].caption, QString("ATTENZIONE"));
     EXPECT_EQ(boxes_[1].text, shown(app::kDataPosteriore));
+}
+
+// ---- the result lines as drawn ------------------------------------------------
+
+// Every text of the human-age table, and line 2 without the birthday greeting
+// for every age below 25 years, fits the width of its line in the font that
+// the live control draws with: none wraps onto the hidden second line. (Line 2
+// with the greeting, and the text for 25 years and more, may.)
+TEST_F(FelimetroTest, TheResultLinesShowWholeInTheFontTheyAreDrawnIn) {
+    constexpr long long kVenticinqueAnni = 9132;  // the first day of year 25
+    const std::string kAuguri = "  BUON COMPLEANNO!!!";
+    std::map<int, std::string> terze;  // by row of the table
+    std::set<std::string> seconde;
+    for (long long giorni = 0; giorni <= kVenticinqueAnni; ++giorni) {
+        const app::ValoriEta v = app::valori_eta(giorni);
+        terze.emplace(app::righe_anni_umani(v.anni, v.mesi, v.resto).front(),
+                      app::ANNI_UMANI(v.anni, v.mesi, v.resto));
+        if (giorni == kVenticinqueAnni) break;
+        const app::EsitoEta esito =
+            app::calcola_righe("Birba", kOggi - static_cast<date::Date>(giorni), kOggi);
+        std::string riga2 = std::get<app::RigheEta>(esito).riga2;
+        if (riga2.ends_with(kAuguri)) riga2.resize(riga2.size() - kAuguri.size());
+        seconde.insert(riga2);
+    }
+    ASSERT_EQ(terze.size(), static_cast<size_t>(app::kRigheAnniUmani)) << "a row never reached";
+
+    write_cats({{"Birba", date::from_ymd(2009, 12, 1)}});
+    EXPECT_EQ(
+        run([&](kit::TDialog& d) {
+            auto* riga2 = qobject_cast<QLabel*>(d.control_widget(kIdRiga2));
+            auto* riga3 = qobject_cast<QLabel*>(d.control_widget(kIdRiga3));
+            ASSERT_NE(riga2, nullptr);
+            ASSERT_NE(riga3, nullptr);
+            const QFontMetrics fm2(riga2->font());
+            const QFontMetrics fm3(riga3->font());
+            const int largo2 = riga2->contentsRect().width();
+            const int largo3 = riga3->contentsRect().width();
+            riga3->setText(QStringLiteral("..."));
+            const int una_riga = riga3->heightForWidth(riga3->width());
+            for (const auto& [riga, testo] : terze) {
+                const QString t = QString::fromStdString(testo);
+                EXPECT_LE(fm3.horizontalAdvance(t), largo3) << "row " << riga << ": " << testo;
+                // As the label lays it out: one line.
+                riga3->setText(t);
+                EXPECT_EQ(riga3->heightForWidth(riga3->width()), una_riga) << "row " << riga;
+            }
+            for (const std::string& testo : seconde) {
+                EXPECT_LE(fm2.horizontalAdvance(QString::fromStdString(testo)), largo2) << testo;
+            }
+        }),
+        0);
 }
 
 // ---- the dialog as it opens -----------------------------------------------------

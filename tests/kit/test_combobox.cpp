@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/kit/bitmap.h"
 #include "platform/kit/button.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/dialog.h"
+#include "platform/kit/dialogunits.h"
 #include "support.h"
 
 using namespace kit;
@@ -43,6 +47,13 @@ struct Chooser {
         const QPoint at = view->visualRect(index).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         EXPECT_FALSE(view->isVisible()) << "the pick closes the list";
+    }
+    // Drops the list and waits until it shows.
+    QAbstractItemView* drop() {
+        QComboBox* c = combo();
+        c->showPopup();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(c->view()->window()));
+        return c->view();
     }
     void key(Qt::Key k) { QTest::keyClick(combo(), k); }
     void type(const char* text) { QTest::keyClicks(combo(), text); }
@@ -236,4 +247,59 @@ TEST(Chooser, EscWithTheListClosedEndsTheDialog) {
         EXPECT_FALSE(c.dialog->widget()->isVisible());
     });
     EXPECT_EQ(result, 2);
+}
+
+// The template gives the chooser 76 units of height for the box and its list
+// together: the dropped list shows as many whole rows as fit below the box in
+// that height, not one more, and scrolls through the rest.
+TEST(Chooser, TheDroppedListIsAsTallAsTheTemplateAllows) {
+    std::vector<std::string> cats;
+    for (int i = 1; i <= 12; ++i) cats.push_back("Micio " + std::to_string(i));
+    Chooser c(cats);
+    run_modal(*c.dialog, [&] {
+        QComboBox* combo = c.combo();
+        const int height =
+            to_pixels(base_units(template_font("MS Sans Serif", 8)), 123, 45, 123, 76).height();
+        QAbstractItemView* list = c.drop();
+        const QRect popup = list->window()->geometry();
+        const QPoint top = combo->mapToGlobal(QPoint(0, 0));
+        const int row = list->visualRect(list->model()->index(0, 0)).height();
+        ASSERT_GT(row, 0);
+        const int rows = list->viewport()->height() / row;
+        SCOPED_TRACE("rows shown: " + std::to_string(rows));
+        EXPECT_EQ(list->viewport()->height() % row, 0) << "whole rows only";
+        EXPECT_GE(popup.top(), top.y() + combo->height() - 1) << "the list drops below the box";
+        // The list's height is the template's less the box's.
+        const int room = height - combo->height();
+        EXPECT_LE(popup.height(), room) << "taller than the template allows";
+        EXPECT_GT(popup.height() + row, room) << "room left for one more row";
+        EXPECT_GE(rows, 6);
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "12 names scroll";
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << "with a scroll bar";
+    });
+}
+
+// A name wider than the list shows its beginning up to the list's right edge:
+// two long names that differ in the middle look different, and two that
+// differ only past the edge look the same.
+TEST(Chooser, ALongNameIsCutAtTheListsRightEdge) {
+    const std::string blu = "Zendra's Freya Blu della Foresta Boreale";
+    const std::string oro = "Zendra's Freya Oro della Foresta Boreale";
+    const std::string boreali = "Zendra's Freya Blu della Foresta Boreali";
+    Chooser c({"Birba", blu, oro, boreali});
+    run_modal(*c.dialog, [&] {
+        QAbstractItemView* list = c.drop();
+        // The row as far as the list shows it.
+        auto row_image = [&](int position) {
+            const QRect r = list->visualRect(list->model()->index(position - 1, 0));
+            return list->viewport()
+                ->grab(QRect(0, r.top(), list->viewport()->width(), r.height()))
+                .toImage();
+        };
+        const QString common = QString::fromStdString(blu.substr(0, blu.size() - 1));
+        ASSERT_GT(QFontMetrics(list->font()).horizontalAdvance(common), list->viewport()->width())
+            << "the names must differ only past the list's edge";
+        EXPECT_FALSE(row_image(2) == row_image(3)) << "names that differ in the middle look alike";
+        EXPECT_TRUE(row_image(2) == row_image(4)) << "the end of a long name shows";
+    });
 }

@@ -210,7 +210,7 @@ TEST(MultiGet, ReadOnlyTextCanBeSelectedAndCopiedButNotChanged) {
             edit->toPlainText(),
             QString::fromUtf8("IL COMPUTO DEL TEMPO:\n\nL'et\xc3\xa0 viene ricavata.\nEnjoy."));
         EXPECT_EQ(edit->document()->blockCount(), 4);
-        EXPECT_EQ(edit->font().pixelSize(), 14);
+        EXPECT_EQ(edit->font().pixelSize(), 13);  // the face's 10-point size
         EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 

@@ -252,13 +252,15 @@ TEST(Dialog, InitRunsOnceTheControlsAreBoundBeforeShowing) {
 }
 
 TEST(Dialog, TheDialogFontGoesToEveryControlWithoutItsOwn) {
-    auto font = TFont::New("Ms Sans Serif", 0, -12);
-    auto bold = TFont::New("Ms Sans Serif", 0, -12, true);
+    // A dialog font of another size than the template's 8 points (11 px):
+    // a 14-pixel request gets the face's 10-point size, 13 px.
+    auto font = TFont::New("Ms Sans Serif", 0, -14);
+    auto bold = TFont::New("Ms Sans Serif", 0, -14, true);
     auto d = main_dialog(font);
     TSay::ReDefine(10, {}, *d, std::nullopt, bold);
     run_modal(*d, [&] {
         for (int id : {1, 103, 102, 101, 104, 105, 107, 106, 11, 12}) {
-            EXPECT_EQ(d->control_widget(id)->font().pixelSize(), 12) << id;
+            EXPECT_EQ(d->control_widget(id)->font().pixelSize(), 13) << id;
             EXPECT_FALSE(d->control_widget(id)->font().bold()) << id;
         }
         EXPECT_TRUE(d->control_widget(10)->font().bold());

@@ -68,12 +68,51 @@ TEST(Font, IdenticalRequestsShareOneFont) {
     EXPECT_TRUE(underlined->qfont().underline());
 }
 
-TEST(Font, NegativeHeightIsTheCharacterHeight) {
-    EXPECT_EQ(TFont::New("Ms Sans Serif", 0, -12)->qfont().pixelSize(), 12);
-    EXPECT_EQ(TFont::New("Ms Sans Serif", 0, -14)->qfont().pixelSize(), 14);
-    EXPECT_EQ(QFontInfo(TFont::New("Ms Sans Serif", 0, -12)->qfont()).family(), "Liberation Sans");
+// "MS Sans Serif" came in 8, 10, 12, 14, 18 and 24 points, whose character
+// heights at 96 dpi are 11, 13, 16, 19, 24 and 32 pixels; a request gets the
+// largest that does not exceed it. Other faces keep the size asked for.
+TEST(Font, ACharacterHeightGetsTheFacesFixedSize) {
+    struct Case {
+        const char* what;
+        const char* face;
+        int height;
+        int pixels;
+    };
+    const Case cases[] = {
+        {"the dialogs' request: 8 points", "Ms Sans Serif", -12, 11},
+        {"the text box's request: 10 points", "Ms Sans Serif", -14, 13},
+        {"exactly the 8-point height", "MS SANS SERIF", -11, 11},
+        {"just below the 12-point height", "ms sans serif", -15, 13},
+        {"exactly the 12-point height", "Ms Sans Serif", -16, 16},
+        {"between 14 and 18 points", "Ms Sans Serif", -23, 19},
+        {"exactly the 24-point height", "Ms Sans Serif", -32, 32},
+        {"below the smallest: the smallest", "Ms Sans Serif", -8, 11},
+        {"one pixel: the smallest", "Ms Sans Serif", -1, 11},
+        {"above the largest: the largest", "Ms Sans Serif", -48, 32},
+        {"no height: the default 8 points", "Ms Sans Serif", 0, 11},
+        {"another face drawn by the same substitute", "Arial", -12, 12},
+        {"another face keeps its size", "Courier New", -14, 14},
+        {"a name that only contains the face", "MS Sans Serif Bold", -14, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TFont::New(c.face, 0, c.height)->qfont().pixelSize(), c.pixels);
+    }
+    for (const char* face : {"Ms Sans Serif", "Arial"}) {
+        EXPECT_EQ(QFontInfo(TFont::New(face, 0, -12)->qfont()).family(), "Liberation Sans") << face;
+    }
+    // The size the request gets, not the request, is what the text is drawn
+    // at: the 8-point size is the template font's.
+    EXPECT_EQ(QFontMetrics(TFont::New("Ms Sans Serif", 0, -12)->qfont()).height(),
+              QFontMetrics(template_font("MS Sans Serif", 8)).height());
+}
+
+TEST(Font, ACellHeightFitsTheLineThenTakesTheFixedSizeBelow) {
     // A positive height is the cell: the line fits in it.
     auto cell = TFont::New("Ms Sans Serif", 0, 16);
     EXPECT_LE(QFontMetrics(cell->qfont()).height(), 16);
-    EXPECT_LT(cell->qfont().pixelSize(), 16);
+    EXPECT_EQ(cell->qfont().pixelSize(), 13);
+    auto other = TFont::New("Arial", 0, 16);
+    EXPECT_LE(QFontMetrics(other->qfont()).height(), 16);
+    EXPECT_GT(other->qfont().pixelSize(), 13) << "no fixed sizes for another face";
 }

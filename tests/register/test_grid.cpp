@@ -3,6 +3,7 @@
 // bar, colours, column borders and headings, and a store that fails.
 #include <QLabel>
 #include <QScrollBar>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/kit/browse.h"
@@ -179,11 +180,17 @@ TEST_F(Grid, HighlightAndHeaderColours) {
             EXPECT_EQ(img.pixelColor(second.right() - 4, second.center().y()), grey);
 
             // Headings: the ordered column's text is red, the other black; the
-            // active order's heading stands on blue.
+            // active order's heading stands on blue. A small letter's
+            // smoothed strokes may nowhere reach the exact colour.
             auto has_colour = [&img](const QRect& r, const QColor& c) {
                 for (int x = r.left(); x <= r.right(); ++x) {
                     for (int y = r.top(); y <= r.bottom(); ++y) {
-                        if (img.pixelColor(x, y) == c) return true;
+                        const QColor p = img.pixelColor(x, y);
+                        if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                                std::abs(p.blue() - c.blue()) <
+                            24) {
+                            return true;
+                        }
                     }
                 }
                 return false;
