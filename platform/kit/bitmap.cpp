@@ -8,7 +8,7 @@
 
 #include "platform/kit/classregistry.h"
 #include "platform/kit/dialog.h"
-#include "platform/kit/template.h"
+#include "platform/kit/resources.h"
 
 namespace kit {
 
@@ -61,16 +61,10 @@ TBitmap* TBitmap::ReDefine(int id, const std::string& resource, Action action, T
     return dialog.bind(id, std::move(bitmap));
 }
 
-QPixmap TBitmap::load(const std::string& resource) {
-    const std::string path = bitmap_path(resource);
-    if (path.empty()) return QPixmap();
-    return QPixmap(QString::fromStdString(path));
-}
-
 void TBitmap::attach(QWidget* widget) {
     auto* view = dynamic_cast<BitmapView*>(widget);
     if (!view) return;
-    view->set_pixmap(load(resource_));
+    view->set_pixmap(load_bitmap(resource_));
     view->set_action(action_);
 }
 

@@ -8,8 +8,6 @@
 
 #include "platform/kit/control.h"
 
-class QPixmap;
-
 namespace kit {
 
 class TDialog;
@@ -30,10 +28,6 @@ class TBitmap : public TControl {
 
     // Makes sure the class is registered (ReDefine does it too).
     static void ensure_class();
-
-    // The bitmap resource of that name (without regard to case); a null
-    // pixmap when the script or the image is missing.
-    static QPixmap load(const std::string& resource);
 
   protected:
     void attach(QWidget* widget) override;

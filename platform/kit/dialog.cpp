@@ -25,13 +25,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/kit/bitmap.h"
 #include "platform/kit/classregistry.h"
 #include "platform/kit/dialogunits.h"
 #include "platform/kit/errorsys.h"
 #include "platform/kit/font.h"
-#include "platform/kit/icon.h"
 #include "platform/kit/kiterror.h"
+#include "platform/kit/resources.h"
 
 namespace kit {
 
@@ -174,7 +173,7 @@ QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry)
         label->setTextFormat(Qt::PlainText);
         const Style kind = c.style & SS_TYPEMASK;
         if (kind == SS_ICON) {
-            const QIcon icon = TIcon::load(c.text);
+            const QIcon icon = load_icon(c.text);
             if (!icon.isNull()) {
                 label->setPixmap(icon.pixmap(kIconSize));
                 // An icon control takes the icon's own size.
@@ -183,7 +182,7 @@ QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry)
             return label;
         }
         if (kind == SS_BITMAP) {
-            const QPixmap pixmap = TBitmap::load(c.text);
+            const QPixmap pixmap = load_bitmap(c.text);
             if (!pixmap.isNull()) {
                 label->setPixmap(pixmap);
                 geometry.setSize(pixmap.size());
@@ -333,7 +332,7 @@ QDialog* TDialog::widget() const { return window_; }
 const DialogTemplate* TDialog::dialog_template() const { return template_ ? &*template_ : nullptr; }
 
 void TDialog::SetIcon(const std::string& resource) {
-    if (window_) window_->setWindowIcon(TIcon::load(resource));
+    if (window_) window_->setWindowIcon(load_icon(resource));
 }
 
 void TDialog::bind_control(int id, std::unique_ptr<TControl> control) {

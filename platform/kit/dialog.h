@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/kit/control.h"
-#include "platform/kit/template.h"
+#include "platform/kit/rc/template.h"
 
 class QDialog;
 class QWidget;

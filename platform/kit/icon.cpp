@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "platform/kit/dialog.h"
-#include "platform/kit/template.h"
+#include "platform/kit/resources.h"
 
 namespace kit {
 
@@ -19,18 +19,10 @@ TIcon* TIcon::ReDefine(int id, const std::string& resource, TDialog& dialog) {
     return dialog.bind(id, std::move(icon));
 }
 
-QIcon TIcon::load(const std::string& resource) {
-    const std::string path = icon_path(resource);
-    if (path.empty()) return QIcon();
-    QIcon icon(QString::fromStdString(path));
-    if (icon.availableSizes().isEmpty()) return QIcon();
-    return icon;
-}
-
 void TIcon::attach(QWidget* widget) {
     auto* label = qobject_cast<QLabel*>(widget);
     if (!label) return;
-    const QIcon icon = load(resource_);
+    const QIcon icon = load_icon(resource_);
     if (icon.isNull()) {
         label->clear();
         return;

@@ -7,8 +7,6 @@
 
 #include "platform/kit/control.h"
 
-class QIcon;
-
 namespace kit {
 
 class TDialog;
@@ -17,10 +15,6 @@ class TIcon : public TControl {
   public:
     // Binds the icon control `id` to the icon resource `resource`.
     static TIcon* ReDefine(int id, const std::string& resource, TDialog& dialog);
-
-    // The icon group of that name (without regard to case); an empty icon
-    // when the script or the image is missing.
-    static QIcon load(const std::string& resource);
 
   protected:
     void attach(QWidget* widget) override;

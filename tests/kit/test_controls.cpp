@@ -20,6 +20,7 @@
 #include "platform/kit/font.h"
 #include "platform/kit/icon.h"
 #include "platform/kit/multiget.h"
+#include "platform/kit/resources.h"
 #include "platform/kit/say.h"
 #include "platform/kit/shell.h"
 #include "platform/kit/urllink.h"
@@ -179,8 +180,8 @@ TEST(Bitmap, OneActionPerLeftPressNoneForTheDoubleClickOrTheRightButton) {
 }
 
 TEST(Bitmap, AMissingImageLeavesAnEmptyControl) {
-    EXPECT_TRUE(TBitmap::load("NOSUCH").isNull());
-    EXPECT_TRUE(TIcon::load("NOSUCH").isNull());
+    EXPECT_TRUE(load_bitmap("NOSUCH").isNull());
+    EXPECT_TRUE(load_icon("NOSUCH").isNull());
     auto d = TDialog::New("FELIMETRO", "Title");
     TBitmap::ReDefine(110, "NOSUCH", {}, *d);
     TIcon::ReDefine(-1, "NOSUCH", *d);
@@ -258,7 +259,7 @@ TEST(MultiGet, ALongTextIsNotCutAndScrolls) {
 }
 
 TEST(Icon, TheTemplateIconControlShowsTheIconGroup) {
-    if (TIcon::load("FELIMETRO").isNull()) GTEST_SKIP() << "felimetro.ico is not drawn yet";
+    if (load_icon("FELIMETRO").isNull()) GTEST_SKIP() << "felimetro.ico is not drawn yet";
     auto d = TDialog::New("MSG", "Box");
     run_modal(*d, [&] {
         auto* icon = static_cast<QLabel*>(d->control_widget(-1));

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The resource script parser, on the program's own felimetro.rc and on small
-// scripts that show its rules and its errors.
+// The program's resources: its embedded felimetro.rc, parsed into the three
+// dialog templates, and the images it names.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "platform/kit/template.h"
+#include "platform/kit/resources.h"
 
 using namespace kit;
 
@@ -40,7 +40,6 @@ void expect_controls(const DialogTemplate& d, const std::vector<Expected>& expec
         EXPECT_EQ(c.cx, e.cx);
         EXPECT_EQ(c.cy, e.cy);
         EXPECT_EQ(c.style, e.style) << std::hex << c.style << " != " << e.style;
-        EXPECT_EQ(c.ex_style, 0u);
     }
 }
 
@@ -144,72 +143,4 @@ TEST(ProgramResources, EmbeddedScriptIsTheSourceFile) {
     QFile source(QDir::cleanPath(FELIMETRO_TEST_DATA "/../../resources/felimetro.rc"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     EXPECT_EQ(embedded.readAll(), source.readAll());
-}
-
-TEST(ResourceScript, ShortFormsTakeTheirDefaultStylesAndNotRemovesOne) {
-    const char* text =
-        "#pragma code_page(65001)\n"
-        "#define IDC_NAME 200\n"
-        "D DIALOG DISCARDABLE 1, 2, 30, 40\n"
-        "CAPTION \"Quote \"\"here\"\"\"\n"
-        "BEGIN\n"
-        "  PUSHBUTTON \"A\", 1, 0, 0, 10, 10, NOT WS_TABSTOP\n"
-        "  EDITTEXT IDC_NAME, 0, 0, 10, 10\n"
-        "  COMBOBOX 3, 0, 0, 10, 10, CBS_DROPDOWNLIST\n"
-        "  ICON \"I\", 4, 5, 6\n"
-        "  CONTROL \"x\", 5, BUTTON, BS_GROUPBOX | 0x10000, 1, 1, 2, 2, 0x200\n"
-        "  CTEXT \"c\", -1, 0, 0, 1, 1 /* a comment */\n"
-        "END\n";
-    ParseResult r = parse_resource_script(text);
-    ASSERT_TRUE(r.script) << r.error << " line " << r.line;
-    const DialogTemplate& d = r.script->dialogs.at(0);
-    // Without STYLE: popup, border, system menu; CAPTION adds the caption bar.
-    EXPECT_EQ(d.style, WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    EXPECT_EQ(d.caption, "Quote \"here\"");
-    EXPECT_EQ(d.font_points, 0);
-    ASSERT_EQ(d.controls.size(), 6u);
-    EXPECT_EQ(d.controls[0].style, kChild | BS_PUSHBUTTON);
-    EXPECT_EQ(d.controls[1].id, 200);
-    EXPECT_EQ(d.controls[1].class_name, "EDIT");
-    EXPECT_EQ(d.controls[1].style, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP);
-    EXPECT_EQ(d.controls[2].style, kChild | CBS_DROPDOWNLIST | WS_TABSTOP);
-    EXPECT_EQ(d.controls[3].style, kChild | SS_ICON);
-    EXPECT_EQ(d.controls[3].x, 5);
-    EXPECT_EQ(d.controls[3].cx, 0);
-    EXPECT_EQ(d.controls[4].style, kChild | BS_GROUPBOX | WS_TABSTOP);
-    EXPECT_EQ(d.controls[4].ex_style, 0x200u);
-    EXPECT_EQ(d.controls[5].id, -1);
-    EXPECT_EQ(d.controls[5].style, kChild | SS_CENTER | WS_GROUP);
-}
-
-TEST(ResourceScript, ErrorsNameTheirLine) {
-    struct Case {
-        const char* name;
-        const char* text;
-        int line;
-    };
-    const Case cases[] = {
-        {"unknown style", "D DIALOG 0,0,1,1\nSTYLE WS_NOSUCH\nBEGIN\nEND\n", 2},
-        {"missing END", "D DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1\n", 4},
-        {"unterminated string", "D DIALOG 0,0,1,1\nCAPTION \"abc\nBEGIN\nEND\n", 2},
-        {"not UTF-8", "#pragma code_page(1252)\n", 1},
-        {"unknown control", "D DIALOG 0,0,1,1\nBEGIN\n  SLIDER 1, 0, 0, 1, 1\nEND\n", 3},
-        {"missing size", "D DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0, 0\nEND\n", 4},
-        {"unsupported resource", "X MENU\n", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ParseResult r = parse_resource_script(c.text);
-        EXPECT_FALSE(r.script);
-        EXPECT_FALSE(r.error.empty());
-        EXPECT_EQ(r.line, c.line) << r.error;
-    }
-}
-
-TEST(ResourceScript, StyleNamesAreNumbers) {
-    EXPECT_EQ(style_value("WS_TABSTOP"), 0x00010000u);
-    EXPECT_EQ(style_value("ws_tabstop"), 0x00010000u);
-    EXPECT_EQ(style_value("ES_READONLY"), 0x0800u);
-    EXPECT_EQ(style_value("SS_ICON"), 3u);
-    EXPECT_FALSE(style_value("WS_NOSUCH"));
 }

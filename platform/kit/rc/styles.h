@@ -1,24 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Dialog templates: the resource script text parsed into plain structs. No
-// widget is made here; TDialog builds its window from these structs.
-//
-// The script is the subset of a Windows resource script that the program's
-// resources use: "#pragma code_page(65001)" (the file is UTF-8), comments,
-// LANGUAGE, and the resources
-//     NAME DIALOG x, y, cx, cy        (DIALOGEX is read the same way)
-//       STYLE expr  CAPTION "text"  FONT points, "face"  EXSTYLE expr
-//     BEGIN ... END                   (or { ... })
-//     NAME ICON "file"    NAME BITMAP "file"
-// with the control statements CONTROL, DEFPUSHBUTTON, PUSHBUTTON, LTEXT,
-// RTEXT, CTEXT, ICON, GROUPBOX, COMBOBOX and EDITTEXT. A style expression is
-// names and numbers joined by "|", where "NOT name" removes a default bit.
+// The window, dialog and control style bits that a resource script names,
+// with the values the dialog manager gives them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace kit {
 
@@ -102,69 +89,8 @@ inline constexpr Style CBS_SORT = 0x0100;
 inline constexpr Style LBS_NOTIFY = 0x0001;
 inline constexpr Style LBS_SORT = 0x0002;
 
-// The value of a style name of the script, nullopt for a name it does not know.
+// The value of a style name of the script (without regard to case), nullopt
+// for a name it does not know.
 std::optional<Style> style_value(std::string_view name);
-
-// One control of a dialog template.
-struct ControlTemplate {
-    std::string class_name;  // "BUTTON", "STATIC", "EDIT", "COMBOBOX", or a class of its own
-    std::string text;        // the caption, or the resource name of an SS_ICON control
-    int id = 0;
-    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-    Style style = 0;                   // WS_CHILD and WS_VISIBLE included
-    Style ex_style = 0;
-};
-
-// One dialog template, its controls in template order (the tab order).
-struct DialogTemplate {
-    std::string name;                  // as the script spells it; looked up without regard to case
-    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; cx, cy are the client area
-    Style style = 0;
-    Style ex_style = 0;
-    std::string caption;
-    int font_points = 0;  // 0 when the template gives no FONT
-    std::string font_face;
-    std::vector<ControlTemplate> controls;
-
-    // The control with this id, or nullptr.
-    const ControlTemplate* control(int id) const;
-};
-
-// A named file resource (ICON or BITMAP) of the script.
-struct FileResource {
-    std::string name;
-    std::string file;
-};
-
-// A whole resource script.
-struct ResourceScript {
-    std::vector<DialogTemplate> dialogs;
-    std::vector<FileResource> icons;
-    std::vector<FileResource> bitmaps;
-
-    // Look-ups by name, without regard to case; nullptr when missing.
-    const DialogTemplate* dialog(std::string_view name) const;
-    const FileResource* icon(std::string_view name) const;
-    const FileResource* bitmap(std::string_view name) const;
-};
-
-// The outcome of parsing: the script, or an error with its line (1-based).
-struct ParseResult {
-    std::optional<ResourceScript> script;
-    std::string error;
-    int line = 0;
-};
-
-// Parses resource script text (UTF-8).
-ParseResult parse_resource_script(std::string_view text);
-
-// The program's own resource script, embedded as ":/resources/felimetro.rc";
-// parsed once. An empty script when it is missing or does not parse.
-const ResourceScript& program_resources();
-
-// The embedded path (":/resources/<file>") of the icon or bitmap of that name,
-// empty when the script names no such resource.
-std::string icon_path(std::string_view name);
-std::string bitmap_path(std::string_view name);
 
 }  // namespace kit
