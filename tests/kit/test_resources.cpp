@@ -140,7 +140,7 @@ TEST(ProgramResources, ImagesAndLookupWithoutCase) {
 TEST(ProgramResources, EmbeddedScriptIsTheSourceFile) {
     QFile embedded(":/resources/felimetro.rc");
     ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
-    QFile source(QDir::cleanPath(FELIMETRO_TEST_DATA "/../../resources/felimetro.rc"));
+    QFile source(QStringLiteral(FELIMETRO_SOURCE_DIR "/resources/felimetro.rc"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     EXPECT_EQ(embedded.readAll(), source.readAll());
 }
