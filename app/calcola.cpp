@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "app/eta.h"
-#include "platform/kit/errorsys.h"
+#include "platform/fault/callstack.h"
 #include "platform/kit/msgbox.h"
 #include "platform/kit/say.h"
 
@@ -12,7 +12,7 @@ namespace app {
 
 void CALCOLA(const std::string& nome, date::Date nascita, kit::TSay& riga1, kit::TSay& riga2,
              kit::TSay& riga3) {
-    kit::Procedure procedura("CALCOLA");
+    fault::Procedure procedura("CALCOLA");
     const date::Date oggi = date::today();
     const EsitoEta esito = calcola_righe(nome, nascita, oggi);
     if (const auto* rifiuto = std::get_if<Rifiuto>(&esito)) {

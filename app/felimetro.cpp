@@ -11,11 +11,11 @@
 #include "app/testi.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
+#include "platform/fault/callstack.h"
 #include "platform/kit/bitmap.h"
 #include "platform/kit/button.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/dialog.h"
-#include "platform/kit/errorsys.h"
 #include "platform/kit/font.h"
 #include "platform/kit/msgbox.h"
 #include "platform/kit/publics.h"
@@ -79,7 +79,7 @@ std::string comando_banner(std::string_view indirizzo) {
 }
 
 int FELIMETRO() {
-    kit::Procedure procedura("FELIMETRO");
+    fault::Procedure procedura("FELIMETRO");
 
     // 1. The public variable that will hold the main dialog.
     kit::OWIN = nullptr;

@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "platform/kit/errorsys.h"
+#include "platform/fault/callstack.h"
 #include "platform/table/engine.h"
 #include "platform/text/text.h"
 
@@ -40,7 +40,7 @@ date::Date as_date(const table::Value& v) {
 }  // namespace
 
 std::vector<Gatto> CARICA_GATTI() {
-    kit::Procedure p("CARICA_GATTI");
+    fault::Procedure p("CARICA_GATTI");
     std::vector<Gatto> gatti;
     apri_tabella_gatti();
     while (!table::EOF_()) {
@@ -53,7 +53,7 @@ std::vector<Gatto> CARICA_GATTI() {
 }
 
 std::vector<std::string> FORMA_LISTA(const std::vector<Gatto>& gatti) {
-    kit::Procedure p("FORMA_LISTA");
+    fault::Procedure p("FORMA_LISTA");
     std::vector<std::string> nomi;
     nomi.reserve(gatti.size());
     for (const Gatto& g : gatti) nomi.push_back(text::trim(g.nome));

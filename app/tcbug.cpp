@@ -3,14 +3,14 @@
 
 #include <memory>
 
+#include "platform/fault/callstack.h"
 #include "platform/kit/browse.h"
 #include "platform/kit/dialog.h"
-#include "platform/kit/errorsys.h"
 
 namespace app {
 
 void TCBUG() {
-    kit::Procedure procedura("TCBUG");
+    fault::Procedure procedura("TCBUG");
 
     // 1. A dialog in memory, one dialog unit square, at the screen's corner.
     std::unique_ptr<kit::TDialog> dialogo = kit::TDialog::New(0, 0, 0, 0, "");

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "felimetro/settings.h"
+#include "platform/fault/callstack.h"
 #include "platform/kit/button.h"
 #include "platform/kit/dialog.h"
-#include "platform/kit/errorsys.h"
 #include "platform/kit/font.h"
 #include "platform/kit/multiget.h"
 #include "platform/kit/publics.h"
@@ -99,13 +99,13 @@ void mostra_testo(std::string& testo, const std::string& titolo) {
 }  // namespace
 
 void INFO() {
-    kit::Procedure procedura("INFO");
+    fault::Procedure procedura("INFO");
     std::string testo = testo_info();
     mostra_testo(testo, kTitoloInfo);
 }
 
 void AIUTO() {
-    kit::Procedure procedura("AIUTO");
+    fault::Procedure procedura("AIUTO");
     std::string testo = testo_aiuto();
     mostra_testo(testo, kTitoloAiuto);
 }

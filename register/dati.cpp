@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/fault/callstack.h"
 #include "platform/kit/browse.h"
 #include "platform/kit/button.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/editcell.h"
-#include "platform/kit/errorsys.h"
 #include "platform/kit/font.h"
 #include "platform/kit/msgbox.h"
 #include "platform/kit/publics.h"
@@ -34,7 +34,7 @@ constexpr int kLarghezzaData = 75;
 }  // namespace
 
 void MICI() {
-    kit::Procedure procedura("MICI");
+    fault::Procedure procedura("MICI");
 
     // 1. to 3. The opening of the cat table, as for the cat list: exclusive
     // use in a new work area, the name index created when missing, made the
@@ -78,7 +78,7 @@ void MICI() {
 }
 
 void MICI_1(kit::TCBrowse& grid) {
-    kit::Procedure procedura("MICI_1");
+    fault::Procedure procedura("MICI_1");
     table::DBAPPEND();
     table::DBGOTOP();
     table::ORDLISTREBUILD();
@@ -86,7 +86,7 @@ void MICI_1(kit::TCBrowse& grid) {
 }
 
 void MICI_2(kit::TCBrowse& grid) {
-    kit::Procedure procedura("MICI_2");
+    fault::Procedure procedura("MICI_2");
     if (!kit::MSGNOYES("Cancellare questo micio?", "CANCELLAZIONE")) return;
     table::DBDELETE();
     table::DBPACK();

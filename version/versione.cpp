@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/kit/errorsys.h"
+#include "platform/fault/callstack.h"
 #include "platform/kit/msgbox.h"
 #include "platform/kit/shell.h"
 #include "platform/table/engine.h"
@@ -268,7 +268,7 @@ std::string VERSIONE(const std::string& executable, const std::optional<std::str
 
 std::string versione_in(const std::string& executable, const std::optional<std::string>& version,
                         const std::string& table_dir) {
-    kit::Procedure procedure("VERSIONE");
+    fault::Procedure procedure("VERSIONE");
 
     // 1. The current directory, for the message of step 2 only.
     const std::string current_dir = current_directory_text();

@@ -25,9 +25,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/fault/callstack.h"
 #include "platform/kit/classregistry.h"
 #include "platform/kit/dialogunits.h"
-#include "platform/kit/errorsys.h"
 #include "platform/kit/font.h"
 #include "platform/kit/kiterror.h"
 #include "platform/kit/resources.h"
@@ -467,7 +467,7 @@ int TDialog::Activate(bool centered, Handler on_paint, Handler on_init) {
     window_->centred = centered;
     if (centered) window_->centre_on_screen();
     window_->setModal(true);
-    DialogRunning running;
+    fault::DialogRunning running;
     running_ = true;
     result_ = 0;
     window_->exec();

@@ -53,7 +53,7 @@ class TDialog {
     // close box; 0 when it could not be created). Centred: on the screen, not
     // on the owner; otherwise at its own position. on_init runs once the
     // controls are bound, before the dialog shows; on_paint after each paint
-    // of the dialog. While it runs it holds a DialogRunning.
+    // of the dialog. While it runs it holds a fault::DialogRunning.
     int Activate(bool centered = true, Handler on_paint = {}, Handler on_init = {});
 
     // Ends the dialog with the result: it disappears at once, and Activate

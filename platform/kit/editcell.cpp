@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/date/date.h"
+#include "platform/fault/fault.h"
 #include "platform/kit/areascope.h"
 #include "platform/kit/browse.h"
 #include "platform/kit/browseview.h"
@@ -104,16 +105,16 @@ class CellEditor : public QDialog {
 // every exception caught; true when the store went through.
 bool guarded_store(const TCColumn& column, const table::Value& value) {
     bool failed = false;
-    table::ErrorHandler previous = table::set_error_handler([&failed](const table::Error&) {
+    fault::Handler previous = fault::set_handler([&failed](const fault::Error&) {
         failed = true;
-        return table::Answer::Default;
+        return fault::Answer::Default;
     });
     try {
         column.data(value);
     } catch (...) {
         failed = true;
     }
-    table::set_error_handler(std::move(previous));
+    fault::set_handler(std::move(previous));
     return !failed;
 }
 

@@ -20,7 +20,7 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The error's particulars under its description, one a line.
-QString details(const table::Error& error) {
+QString details(const fault::Error& error) {
     QStringList lines;
     if (error.subcode != 0) lines << QStringLiteral("Subcode: %1").arg(error.subcode);
     if (!error.operation.empty()) lines << QStringLiteral("Operation: ") + q(error.operation);
@@ -39,7 +39,7 @@ QLabel* plain_label(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-ErrorDialog::ErrorDialog(const table::Error& error, const std::vector<std::string>& call_stack,
+ErrorDialog::ErrorDialog(const fault::Error& error, const std::vector<std::string>& call_stack,
                          const std::string& log_path, const std::string& log_problem,
                          QWidget* parent)
     : QDialog(parent), log_path_(log_path) {
@@ -143,7 +143,7 @@ void ErrorDialog::choose(ErrorChoice choice) {
 // read the log and still choose.
 void ErrorDialog::show_log() { SHELLEXECUTE(this, "open", log_path_, "", "", SW_SHOWNORMAL); }
 
-ErrorChoice show_error_dialog(const table::Error& error, const std::vector<std::string>& call_stack,
+ErrorChoice show_error_dialog(const fault::Error& error, const std::vector<std::string>& call_stack,
                               const std::string& log_path, const std::string& log_problem) {
     ErrorDialog dialog(error, call_stack, log_path, log_problem, QApplication::activeWindow());
     // Esc and the close box reject the dialog without a choice: that is Quit.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/table/engine.h"
+#include "platform/fault/fault.h"
 
 namespace kit {
 
@@ -19,7 +19,7 @@ class ErrorDialog : public QDialog {
     // "&Retry" shows only when the error allows a retry, "&Default" only
     // when it allows a default; "&Quit" always. log_problem, when not empty,
     // says why the log could not be written.
-    ErrorDialog(const table::Error& error, const std::vector<std::string>& call_stack,
+    ErrorDialog(const fault::Error& error, const std::vector<std::string>& call_stack,
                 const std::string& log_path, const std::string& log_problem,
                 QWidget* parent = nullptr);
 
@@ -35,7 +35,7 @@ class ErrorDialog : public QDialog {
 };
 
 // Shows the dialog modal, owned by the active window, and returns the choice.
-ErrorChoice show_error_dialog(const table::Error& error, const std::vector<std::string>& call_stack,
+ErrorChoice show_error_dialog(const fault::Error& error, const std::vector<std::string>& call_stack,
                               const std::string& log_path, const std::string& log_problem);
 
 }  // namespace kit

@@ -40,7 +40,7 @@ std::string os_error_text(int os_code) {
 }
 
 std::string format_error_log(const ErrorReport& report) {
-    const table::Error& e = report.error;
+    const fault::Error& e = report.error;
     std::ostringstream out;
     out << "Error report\n"
         << "Date and time: " << report.when << '\n'

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault/fault.h"
 #include "platform/table/engine.h"
 
 namespace kit {
 
 struct ErrorReport {
-    table::Error error;
+    fault::Error error;
     std::string when;                     // date and time, "2026-12-15 03:42:05"
     std::string program;                  // the running executable's path
     std::vector<std::string> call_stack;  // procedure names, innermost first

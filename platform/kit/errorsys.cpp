@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/fault/callstack.h"
 #include "platform/kit/errordialog.h"
 #include "platform/kit/errorlog.h"
 #include "platform/kit/shell.h"
@@ -35,16 +36,16 @@ std::string now_text() {
 
 }  // namespace
 
-void ERRORSYS() { table::set_error_handler(handle_error); }
+void ERRORSYS() { fault::set_handler(handle_error); }
 
-table::Answer handle_error(const table::Error& error) {
-    if (quitting) return table::Answer::Default;
+fault::Answer handle_error(const fault::Error& error) {
+    if (quitting) return fault::Answer::Default;
 
     ErrorReport report;
     report.error = error;
     report.when = now_text();
     report.program = GETMODULEFILENAME(GETINSTANCE());
-    report.call_stack = call_stack();
+    report.call_stack = fault::call_stack();
     report.areas = table::open_areas();
     const std::string log_path =
         QDir::current().absoluteFilePath(QStringLiteral("Error.log")).toStdString();
@@ -61,10 +62,10 @@ table::Answer handle_error(const table::Error& error) {
         case ErrorChoice::Retry:
             // A retry has something to come back to only inside a dialog of
             // the program; before the first one it ends the program.
-            if (error.can_retry && running_dialogs() > 0) return table::Answer::Retry;
+            if (error.can_retry && fault::running_dialogs() > 0) return fault::Answer::Retry;
             break;
         case ErrorChoice::Default:
-            if (error.can_default) return table::Answer::Default;
+            if (error.can_default) return fault::Answer::Default;
             break;
         case ErrorChoice::Quit:
             break;

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "platform/kit/kiterror.h"
 
-#include "platform/kit/errorsys.h"
+#include "platform/fault/fault.h"
 
 namespace kit {
 
 namespace {
 
 void raise(const std::string& description, const std::string& detail, int subcode) {
-    table::Error error;
+    fault::Error error;
     error.gencode = kKitErrorGencode;
     error.subcode = subcode;
     error.operation = detail;
     error.description = description;
     error.can_retry = false;
     error.can_default = true;
-    handle_error(error);
+    fault::raise(error);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The kit's own run-time errors, raised through the error handler.
+// The kit's own run-time errors, raised through the fault layer's installed
+// handler as the engine's are. The caller goes on after any answer.
 #pragma once
 
 #include <string>

@@ -32,21 +32,9 @@ struct FieldSpec {
 
 // ---- errors ---------------------------------------------------------------
 
-// A run-time error of the engine, as the error handler receives it.
-struct Error {
-    int gencode = 0;          // generic kind (open, create, corruption, no area, no alias, ...)
-    int subcode = 0;          // the engine's subcode: 1001, 1002, 1003, 1004, 1006, 1012, 2001, ...
-    std::string operation;    // the operation that failed, such as "DBUSEAREA"
-    std::string filename;     // the file concerned, as the caller named it; may be empty
-    std::string description;  // in the selected language ("Open error" / "Errore in apertura")
-    bool can_retry = false;
-    bool can_default = false;
-    int os_code = 0;  // errno of the failed system call, 0 when none
-    // Refused because another process holds the file, or access denied.
-    bool sharing = false;
-};
-
-// The engine's subcodes: 1001 open error (table), 1002 alias does not exist
+// A failure raises a fault::Error through the fault layer's installed
+// handler, and the operation repeats on Retry and fails on Default. The
+// engine's subcodes: 1001 open error (table), 1002 alias does not exist
 // (operation: the alias), 1003 open error (index), 1004 create error
 // (table), 1005 alias already in use, 1006 create error (index), 1009 field
 // does not exist (operation names the field), 1010 read error, 1011 write
@@ -54,18 +42,9 @@ struct Error {
 // type error (also a text Windows-1252 cannot hold), 1021 argument error (a
 // structure or key the engine cannot make), 1023 exclusive required, 2001
 // workarea not in use.
-
-// What the handler answers. Quitting is not an answer: a handler that
-// quits ends the program itself (after closing every open table).
-enum class Answer { Retry, Default };
-
-using ErrorHandler = std::function<Answer(const Error&)>;
-
-// Installs the handler that every failure reaches; returns the previous one.
-// Without a handler a failure counts as answered with Default.
+//
 // An open refused for sharing or access while a default is allowed never
 // reaches the handler: it fails quietly and sets the network-error flag.
-ErrorHandler set_error_handler(ErrorHandler handler);
 
 // The network-error flag: set by a quiet failure, cleared by a successful open.
 bool NETERR();

@@ -2,7 +2,6 @@
 #include "platform/table/errors.h"
 
 #include <cerrno>
-#include <utility>
 
 namespace table {
 namespace {
@@ -72,10 +71,6 @@ Kind kind_of(detail::Failure f) {
     return {kGenArgument, 0, "Error", "Errore", false, true};
 }
 
-ErrorHandler& handler() {
-    static ErrorHandler h;
-    return h;
-}
 bool g_neterr = false;
 bool g_italian = false;
 
@@ -108,19 +103,12 @@ Answer dispatch(const Error& error) {
         g_neterr = true;
         return Answer::Default;
     }
-    // A copy: the handler may install another one while it runs.
-    const ErrorHandler h = handler();
-    if (!h) return Answer::Default;
-    const Answer a = h(error);
-    if (a == Answer::Retry && !error.can_retry) return Answer::Default;
-    return a;
+    return fault::raise(error);
 }
 
 void clear_neterr() { g_neterr = false; }
 
 }  // namespace detail
-
-ErrorHandler set_error_handler(ErrorHandler h) { return std::exchange(handler(), std::move(h)); }
 
 bool NETERR() { return g_neterr; }
 

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The engine's errors: what each kind of failure says (English, or Italian
 // once "IT" is selected), its codes and its choices, and the dispatch that
-// hands it to the installed handler.
+// keeps the engine's quiet failures and hands the rest to the fault layer.
 #pragma once
 
 #include <string>
 
+#include "platform/fault/fault.h"
 #include "platform/table/engine.h"
 
 namespace table::detail {
+
+using fault::Answer;
+using fault::Error;
 
 enum class Failure {
     CreateTable,     // 1004: a table cannot be created
@@ -32,8 +36,9 @@ enum class Failure {
 Error make_error(Failure failure, const std::string& operation, const std::string& file,
                  int os_code = 0);
 
-// Hands the error to the handler (or takes the quiet way for a refused
-// open); the answer, lowered to Default when the error does not allow it.
+// Takes the quiet way for an open refused for sharing or access, else
+// raises the error through the fault layer's installed handler; the answer,
+// lowered to Default when the error does not allow it.
 Answer dispatch(const Error& error);
 
 // Marks a successful open: the network-error flag goes down.

@@ -33,6 +33,7 @@
 #include "app/felimetro.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
+#include "platform/fault/fault.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogunits.h"
 #include "platform/kit/font.h"
@@ -142,15 +143,15 @@ class FelimetroTest : public ::testing::Test {
         });
         kit::set_shell_sink(
             [this](const kit::ShellRequest& request) { shell_.push_back(request); });
-        previous_handler_ = table::set_error_handler([this](const table::Error& error) {
+        previous_handler_ = fault::set_handler([this](const fault::Error& error) {
             errors_.push_back(error.operation + ": " + error.description + " " + error.filename);
-            return table::Answer::Default;
+            return fault::Answer::Default;
         });
     }
 
     void TearDown() override {
         table::DBCLOSEALL();
-        table::set_error_handler(previous_handler_);
+        fault::set_handler(previous_handler_);
         kit::set_shell_sink({});
         date::set_clock({});
         date::set_epoch(epoch_);
@@ -244,7 +245,7 @@ class FelimetroTest : public ::testing::Test {
     std::string language_;
     int epoch_ = 0;
     bool century_ = false;
-    table::ErrorHandler previous_handler_;
+    fault::Handler previous_handler_;
 
     date::Date oggi_ = kOggi;
     int clock_reads_ = 0;

@@ -13,7 +13,8 @@
 
 #include "app/gatti.h"
 #include "platform/date/date.h"
-#include "platform/kit/errorsys.h"
+#include "platform/fault/callstack.h"
+#include "platform/fault/fault.h"
 #include "platform/table/engine.h"
 
 namespace app {
@@ -35,15 +36,15 @@ class Gatti : public ::testing::Test {
         previous_ = fs::current_path();
         fs::current_path(dir_);
         date::set_clock([] { return date::from_ymd(2026, 12, 15); });
-        previous_handler_ = table::set_error_handler([this](const table::Error& e) {
+        previous_handler_ = fault::set_handler([this](const fault::Error& e) {
             errors_.push_back(e);
-            stacks_.push_back(kit::call_stack());
-            return table::Answer::Default;
+            stacks_.push_back(fault::call_stack());
+            return fault::Answer::Default;
         });
     }
     void TearDown() override {
         table::DBCLOSEALL();
-        table::set_error_handler(previous_handler_);
+        fault::set_handler(previous_handler_);
         date::set_clock({});
         fs::current_path(previous_);
         fs::remove_all(dir_);
@@ -74,8 +75,8 @@ class Gatti : public ::testing::Test {
 
     fs::path dir_;
     fs::path previous_;
-    table::ErrorHandler previous_handler_;
-    std::vector<table::Error> errors_;
+    fault::Handler previous_handler_;
+    std::vector<fault::Error> errors_;
     std::vector<std::vector<std::string>> stacks_;  // the call stack at each error
 };
 

@@ -9,23 +9,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/table/engine.h"
+#include "support/sample_error.h"
 
 namespace kit_test {
 
-// The open of the cat table failing, as the engine reports it in Italian.
-inline table::Error open_error(bool can_retry = true, bool can_default = true) {
-    table::Error e;
-    e.gencode = 21;
-    e.subcode = 1001;
-    e.operation = "DBUSEAREA";
-    e.filename = "MICI.DBF";
-    e.description = "Errore in apertura";
-    e.can_retry = can_retry;
-    e.can_default = can_default;
-    e.os_code = 2;
-    return e;
-}
+using felimetro_test::open_error;
 
 // The visible button of the window with that text, nullptr when none.
 inline QAbstractButton* button_with_text(QWidget* window, const QString& text) {

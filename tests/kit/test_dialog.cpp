@@ -14,19 +14,20 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/fault/callstack.h"
 #include "platform/kit/bitmap.h"
 #include "platform/kit/button.h"
 #include "platform/kit/classregistry.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogunits.h"
-#include "platform/kit/errorsys.h"
 #include "platform/kit/font.h"
+#include "platform/kit/kiterror.h"
 #include "platform/kit/say.h"
 #include "support.h"
+#include "support/scripted_handler.h"
 
 using namespace kit;
-using kit_test::Caught;
-using kit_test::ErrorCatcher;
+using felimetro_test::ScriptedHandler;
 using kit_test::run_modal;
 
 namespace {
@@ -38,31 +39,44 @@ std::unique_ptr<TDialog> main_dialog(std::shared_ptr<TFont> font = nullptr) {
     return d;
 }
 
+// A kit error as the installed handler receives it: the description, the
+// operation as its only particular (no subcode, file or OS error), and a
+// default allowed but no retry.
+void expect_kit_error(const fault::Error& e, const std::string& description,
+                      const std::string& operation) {
+    EXPECT_EQ(e.gencode, kKitErrorGencode);
+    EXPECT_EQ(e.description, description);
+    EXPECT_EQ(e.operation, operation);
+    EXPECT_EQ(e.subcode, 0);
+    EXPECT_EQ(e.filename, "");
+    EXPECT_EQ(e.os_code, 0);
+    EXPECT_TRUE(e.can_default);
+    EXPECT_FALSE(e.can_retry);
+}
+
 }  // namespace
 
 TEST(DialogErrors, MissingTemplateCannotBeCreated) {
-    ErrorCatcher errors;
+    ScriptedHandler errors;
     auto d = TDialog::New("NOSUCH", "Caption");
     EXPECT_TRUE(errors.take().empty()) << "raised when activated";
     EXPECT_EQ(d->Activate(), 0);
     auto caught = errors.take();
     ASSERT_EQ(caught.size(), 1u);
-    EXPECT_EQ(caught[0].description, "Cannot create Dialog Box");
-    EXPECT_EQ(caught[0].details, "Operation: Resource: NOSUCH");
+    expect_kit_error(caught[0], "Cannot create Dialog Box", "Resource: NOSUCH");
     EXPECT_FALSE(d->running());
 }
 
 TEST(DialogErrors, UnregisteredClassFailsTheWholeTemplateUntilRegistered) {
     // The register's template names the grid class "TWBrowse".
     ASSERT_FALSE(class_registered("TWBROWSE"));
-    ErrorCatcher errors;
+    ScriptedHandler errors;
     {
         auto d = TDialog::New("MICI", "Register");
         EXPECT_EQ(d->Activate(), 0);
         auto caught = errors.take();
         ASSERT_EQ(caught.size(), 1u);
-        EXPECT_EQ(caught[0].description, "Cannot create Dialog Box");
-        EXPECT_EQ(caught[0].details, "Operation: Resource: MICI");
+        expect_kit_error(caught[0], "Cannot create Dialog Box", "Resource: MICI");
         EXPECT_EQ(d->control_widget(101), nullptr) << "no control was created";
     }
     // The class stays registered for the rest of the run.
@@ -90,13 +104,12 @@ TEST(DialogErrors, UnregisteredClassFailsTheWholeTemplateUntilRegistered) {
 }
 
 TEST(DialogErrors, MissingIdIsNonDefinedId) {
-    ErrorCatcher errors;
+    ScriptedHandler errors;
     auto d = TDialog::New("MSG", "Box");
     TSay* say = TSay::ReDefine(999, {}, *d);
     auto caught = errors.take();
     ASSERT_EQ(caught.size(), 1u);
-    EXPECT_EQ(caught[0].description, "Non defined Id");
-    EXPECT_EQ(caught[0].details, "Operation: No: 999");
+    expect_kit_error(caught[0], "Non defined Id", "No: 999");
     // The dialog still works; the object stays without a widget.
     ASSERT_NE(say, nullptr);
     say->SetText("ignored");
@@ -211,10 +224,10 @@ TEST(Dialog, CentredOnTheScreenWithAFixedSizeAndOnlyACloseBox) {
             EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
             EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
             EXPECT_TRUE(w->isModal());
-            EXPECT_EQ(running_dialogs(), 2);
+            EXPECT_EQ(fault::running_dialogs(), 2);
         });
     });
-    EXPECT_EQ(running_dialogs(), 0);
+    EXPECT_EQ(fault::running_dialogs(), 0);
 }
 
 TEST(Dialog, WithoutTemplateAtItsPositionEndedFromItsFirstPaint) {

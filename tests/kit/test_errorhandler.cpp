@@ -15,7 +15,11 @@
 
 #include "kit/error_fixture.h"
 #include "kit/modal_answer.h"
+#include "platform/fault/callstack.h"
+#include "platform/fault/fault.h"
+#include "platform/kit/dialog.h"
 #include "platform/kit/errorsys.h"
+#include "platform/kit/say.h"
 #include "platform/table/engine.h"
 
 namespace {
@@ -47,16 +51,16 @@ class ErrorHandler : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);
-        previous_ = table::set_error_handler(nullptr);
+        previous_ = fault::set_handler(nullptr);
     }
     void TearDown() override {
         table::DBCLOSEALL();
-        table::set_error_handler(previous_);
+        fault::set_handler(previous_);
         fs::current_path(old_dir_);
     }
     fs::path dir_;
     fs::path old_dir_;
-    table::ErrorHandler previous_;
+    fault::Handler previous_;
 };
 
 TEST_F(ErrorHandler, LogHoldsTheErrorTheCallStackAndTheOpenTables) {
@@ -66,10 +70,10 @@ TEST_F(ErrorHandler, LogHoldsTheErrorTheCallStackAndTheOpenTables) {
     ASSERT_TRUE(table::DBAPPEND());
     const table::AreaInfo area = table::open_areas().at(0);
 
-    kit::Procedure felimetro("FELIMETRO");
-    kit::Procedure carica("CARICA_GATTI");
+    fault::Procedure felimetro("FELIMETRO");
+    fault::Procedure carica("CARICA_GATTI");
     answer_modal([](QWidget* window) { click_on(window, QStringLiteral("&Default")); });
-    EXPECT_EQ(kit::handle_error(open_error()), table::Answer::Default);
+    EXPECT_EQ(kit::handle_error(open_error()), fault::Answer::Default);
 
     const std::string log = read_file(dir_ / "Error.log");
     EXPECT_NE(log.find("Date and time: "), std::string::npos) << log;
@@ -105,13 +109,13 @@ TEST_F(ErrorHandler, InstalledOnTheEngineEveryFaultReachesIt) {
 }
 
 TEST_F(ErrorHandler, RetryInsideARunningDialogAnswersRetry) {
-    kit::DialogRunning main_dialog;
+    fault::DialogRunning main_dialog;
     answer_modal([](QWidget* window) { click_on(window, QStringLiteral("&Retry")); });
-    EXPECT_EQ(kit::handle_error(open_error()), table::Answer::Retry);
+    EXPECT_EQ(kit::handle_error(open_error()), fault::Answer::Retry);
 }
 
 TEST_F(ErrorHandler, KitErrorsAreShownAndAnsweredTheSameWay) {
-    table::Error error;
+    fault::Error error;
     error.description = "Non defined Id";
     error.operation = "No: 105";
     error.can_default = true;
@@ -122,9 +126,50 @@ TEST_F(ErrorHandler, KitErrorsAreShownAndAnsweredTheSameWay) {
         }
         click_on(window, QStringLiteral("&Default"));
     });
-    EXPECT_EQ(kit::handle_error(error), table::Answer::Default);
+    EXPECT_EQ(kit::handle_error(error), fault::Answer::Default);
     EXPECT_EQ(buttons, (QStringList{"See Error.log file", "&Quit", "&Default"}));
     EXPECT_NE(read_file(dir_ / "Error.log").find("   Operation: No: 105\n"), std::string::npos);
+}
+
+// The kit raises its own errors through the installed handler, as the engine
+// does: once ERRORSYS has installed it, they reach the same dialog and log.
+TEST_F(ErrorHandler, InstalledTheKitsOwnErrorsReachItAsWell) {
+    kit::ERRORSYS();
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* description;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"missing template",
+         [] { EXPECT_EQ(kit::TDialog::New("NOSUCH", "Caption")->Activate(), 0); },
+         "Cannot create Dialog Box", "   Operation: Resource: NOSUCH\n"},
+        {"missing id",
+         [] {
+             auto d = kit::TDialog::New("MSG", "Box");
+             EXPECT_NE(kit::TSay::ReDefine(999, {}, *d), nullptr);
+         },
+         "Non defined Id", "   Operation: No: 999\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString description;
+        QStringList buttons;
+        answer_modal([&](QWidget* window) {
+            if (auto* label = window->findChild<QLabel*>(QStringLiteral("description"))) {
+                description = label->text();
+            }
+            for (auto* button : window->findChildren<QAbstractButton*>()) {
+                if (button->isVisible()) buttons << button->text();
+            }
+            click_on(window, QStringLiteral("&Default"));
+        });
+        c.fail();
+        EXPECT_EQ(description.toStdString(), c.description);
+        EXPECT_EQ(buttons, (QStringList{"See Error.log file", "&Quit", "&Default"}));
+        EXPECT_NE(read_file(dir_ / "Error.log").find(c.operation), std::string::npos);
+    }
 }
 
 // In the child: a table with an appended record still pending, then the
@@ -168,7 +213,7 @@ TEST_F(ErrorHandler, ClosingTheDialogQuitsAsWell) {
 }
 
 TEST_F(ErrorHandler, RetryWithoutARunningDialogQuits) {
-    ASSERT_EQ(kit::running_dialogs(), 0);
+    ASSERT_EQ(fault::running_dialogs(), 0);
     EXPECT_EXIT(
         fail_with_a_pending_record([](QWidget* w) { click_on(w, QStringLiteral("&Retry")); }, true),
         ::testing::ExitedWithCode(1), "");
@@ -195,8 +240,8 @@ void load_a_damaged_cat_table() {
         std::ofstream out("MICI.DBF", std::ios::binary | std::ios::trunc);
         out << "questa non e' una tabella";
     }
-    kit::Procedure felimetro("FELIMETRO");
-    kit::Procedure carica("CARICA_GATTI");
+    fault::Procedure felimetro("FELIMETRO");
+    fault::Procedure carica("CARICA_GATTI");
     answer_each_error_with_default();
     table::DBUSEAREA(true, "", "MICI", "MICI");
     if (!table::FILE("MICI.NTX")) {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The error handler's parts: the call stack, the log and the error dialog
-// with its choices.
+// The error handler's parts: the log and the error dialog with its choices.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -20,7 +19,6 @@
 #include "kit/modal_answer.h"
 #include "platform/kit/errordialog.h"
 #include "platform/kit/errorlog.h"
-#include "platform/kit/errorsys.h"
 #include "platform/kit/shell.h"
 
 namespace {
@@ -29,37 +27,6 @@ using kit_test::answer_modal;
 using kit_test::button_with_text;
 using kit_test::click_on;
 using kit_test::open_error;
-
-TEST(CallStack, InnermostFirstAndUnwoundWithTheScopes) {
-    EXPECT_TRUE(kit::call_stack().empty());
-    {
-        kit::Procedure felimetro("FELIMETRO");
-        {
-            kit::Procedure carica("CARICA_GATTI");
-            EXPECT_EQ(kit::call_stack(), (std::vector<std::string>{"CARICA_GATTI", "FELIMETRO"}));
-        }
-        try {
-            kit::Procedure calcola("CALCOLA");
-            throw 1;
-        } catch (int) {
-        }
-        EXPECT_EQ(kit::call_stack(), std::vector<std::string>{"FELIMETRO"});
-    }
-    EXPECT_TRUE(kit::call_stack().empty());
-}
-
-TEST(CallStack, RunningDialogsAreCounted) {
-    EXPECT_EQ(kit::running_dialogs(), 0);
-    {
-        kit::DialogRunning main_dialog;
-        {
-            kit::DialogRunning register_dialog;
-            EXPECT_EQ(kit::running_dialogs(), 2);
-        }
-        EXPECT_EQ(kit::running_dialogs(), 1);
-    }
-    EXPECT_EQ(kit::running_dialogs(), 0);
-}
 
 kit::ErrorReport sample_report() {
     kit::ErrorReport report;
@@ -207,7 +174,7 @@ TEST(ErrorDialog, ShowsTheButtonsTheErrorAllows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttons.join(QLatin1Char('|')).toStdString());
-        table::Error error = open_error();
+        fault::Error error = open_error();
         error.can_retry = c.can_retry;
         error.can_default = c.can_default;
         QStringList seen;

@@ -25,6 +25,7 @@
 #include "app/tcbug.h"
 #include "kit/modal_answer.h"
 #include "platform/date/date.h"
+#include "platform/fault/fault.h"
 #include "platform/kit/browseview.h"
 #include "platform/table/engine.h"
 #include "platform/text/text.h"
@@ -273,15 +274,15 @@ class RegisterTest : public ::testing::Test {
         date::set_century(false);
         date::set_epoch(1980);
         table::set_language("IT");
-        previous_handler_ = table::set_error_handler([this](const table::Error& e) {
+        previous_handler_ = fault::set_handler([this](const fault::Error& e) {
             errors_.push_back(e);
-            return table::Answer::Default;
+            return fault::Answer::Default;
         });
     }
 
     void TearDown() override {
         table::DBCLOSEALL();
-        table::set_error_handler(previous_handler_);
+        fault::set_handler(previous_handler_);
         date::set_clock({});
         fs::current_path(old_dir_);
         std::error_code ec;
@@ -290,14 +291,14 @@ class RegisterTest : public ::testing::Test {
 
     std::vector<std::string> error_texts() const {
         std::vector<std::string> out;
-        for (const table::Error& e : errors_) out.push_back(e.description);
+        for (const fault::Error& e : errors_) out.push_back(e.description);
         return out;
     }
 
     fs::path old_dir_;
     fs::path dir_;
-    std::vector<table::Error> errors_;
-    table::ErrorHandler previous_handler_;
+    std::vector<fault::Error> errors_;
+    fault::Handler previous_handler_;
 };
 
 }  // namespace register_test

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The browse warm-up: what it leaves behind (the grid's window class and
 // nothing else) and what the register meets without it.
-#include <QLabel>
 #include <cstdlib>
 
 #include "platform/kit/classregistry.h"
 #include "register_fixture.h"
+#include "support/scripted_handler.h"
 
 namespace register_test {
 namespace {
@@ -54,20 +54,15 @@ void register_without_warmup() {
     table::set_language("IT");
     if (kit::class_registered("TWBROWSE")) std::exit(11);
     make_mici({{"Argo", ""}});
-    std::string shown;
-    kit_test::answer_modal([&shown](QWidget* w) {
-        for (QLabel* l : w->findChildren<QLabel*>()) shown += l->text().toStdString() + "\n";
-        for (QPushButton* b : w->findChildren<QPushButton*>()) {
-            if (b->text() == "&Default") {
-                b->click();
-                return;
-            }
-        }
-        w->close();
-    });
+    felimetro_test::ScriptedHandler errors;
     dati::MICI();
-    const bool failed_as_expected = shown.find("Cannot create Dialog Box") != std::string::npos &&
-                                    shown.find("MICI") != std::string::npos;
+    bool failed_as_expected = false;
+    for (const fault::Error& e : errors.errors) {
+        if (e.description == "Cannot create Dialog Box" && e.can_default &&
+            e.operation.find("MICI") != std::string::npos) {
+            failed_as_expected = true;
+        }
+    }
     const bool closed = table::SELECT("MICI") == 0;
     std::exit(failed_as_expected && closed ? 0 : 12);
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,35 +17,17 @@
 
 #include "platform/date/date.h"
 #include "platform/table/engine.h"
+#include "support/scripted_handler.h"
 
 namespace table_test {
 
 namespace fs = std::filesystem;
 
-// Answers the engine's errors as the test scripts them (Default once the
-// script runs out) and keeps every error it was handed.
-class ScriptedHandler {
-  public:
-    explicit ScriptedHandler(std::deque<table::Answer> answers = {})
-        : answers_(std::move(answers)) {
-        previous_ = table::set_error_handler([this](const table::Error& e) {
-            errors.push_back(e);
-            if (answers_.empty()) return table::Answer::Default;
-            const table::Answer a = answers_.front();
-            answers_.pop_front();
-            return a;
-        });
-    }
-    ~ScriptedHandler() { table::set_error_handler(previous_); }
-    ScriptedHandler(const ScriptedHandler&) = delete;
-    ScriptedHandler& operator=(const ScriptedHandler&) = delete;
-
-    std::vector<table::Error> errors;
-
-  private:
-    std::deque<table::Answer> answers_;
-    table::ErrorHandler previous_;
-};
+// The engine raises its errors through the fault layer; its tests name the
+// fault layer's types unqualified.
+using fault::Answer;
+using fault::Error;
+using felimetro_test::ScriptedHandler;
 
 // Runs each test in an empty temporary working directory, with "today"
 // fixed at 15 December 2026 and the engine in English; every area is

@@ -55,7 +55,7 @@ int run_child(const std::function<void(int progress_fd)>& work,
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        table::set_error_handler([](const Error&) {
+        fault::set_handler([](const Error&) {
             ::_exit(3);  // no error is expected in the child
             return Answer::Default;
         });

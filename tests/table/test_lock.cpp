@@ -151,7 +151,7 @@ TEST_F(Lock, DeniedAccessIsAQuietFailure) {
         if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
         if (::access("MICI.DBF", R_OK) == 0) ::_exit(4);  // cannot test as the owner
         int asked = 0;
-        table::set_error_handler([&](const Error&) {
+        fault::set_handler([&](const Error&) {
             ++asked;
             return Answer::Default;
         });

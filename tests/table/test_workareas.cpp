@@ -7,7 +7,7 @@ namespace table_test {
 namespace {
 
 using namespace table;
-using table::Answer;
+using fault::Answer;
 
 class Areas : public EngineTest {};
 
@@ -91,12 +91,12 @@ TEST_F(Areas, MissingAliasOffersRetryOnlyAndRetriesTheLookup) {
 
 TEST_F(Areas, RetryOfAFailedOpenRepeatsIt) {
     // The handler creates the missing table, then asks for a retry.
-    table::set_error_handler([](const Error& e) {
+    fault::set_handler([](const Error& e) {
         if (e.subcode == 1001) DBCREATE("MICI.DBF", cat_fields());
         return Answer::Retry;
     });
     EXPECT_TRUE(DBUSEAREA(true, "", "MICI", "MICI"));
-    table::set_error_handler({});
+    fault::set_handler({});
     EXPECT_EQ(ALIAS(), "MICI");
 }
 
@@ -128,12 +128,12 @@ TEST_F(Areas, HandlerThatQuitsClosesEverythingWithNothingLost) {
     ASSERT_TRUE(DBAPPEND());
     field_put("MICI", "NOME", "Tom");
     // The error dialog's quit closes every table before the program ends.
-    table::set_error_handler([](const Error&) {
+    fault::set_handler([](const Error&) {
         DBCLOSEALL();
         return Answer::Default;
     });
     with_alias("NESSUNO", [] {});
-    table::set_error_handler({});
+    fault::set_handler({});
     EXPECT_EQ(ALIAS(), "");
     const auto f = read_file("MICI.DBF");
     ASSERT_EQ(f.size(), 98u + 109u + 1u);

@@ -17,8 +17,8 @@ namespace {
 
 const auto kBuilt = utc(2026, 3, 10, 14, 25, 36);
 
-void expect_english(const std::vector<table::Error>& errors) {
-    for (const table::Error& e : errors) {
+void expect_english(const std::vector<fault::Error>& errors) {
+    for (const fault::Error& e : errors) {
         EXPECT_TRUE(e.description == "Create error" || e.description == "Open error" ||
                     e.description == "Corruption detected" ||
                     e.description == "Workarea not in use" ||
@@ -163,9 +163,9 @@ TEST_F(VersionTest, UnlistableFolderKeepsTheStoredVersion) {
         }
         if (::access(dir.c_str(), R_OK) == 0) ::_exit(4);  // the folder can be listed after all
         std::ostringstream out;
-        table::set_error_handler([&out](const table::Error& e) {
+        fault::set_handler([&out](const fault::Error& e) {
             out << " error " << e.subcode;
-            return table::Answer::Default;
+            return fault::Answer::Default;
         });
         out << versione::versione_in(exe, std::nullopt, dir);
         const std::string text = out.str();

@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "platform/date/date.h"
-#include "platform/kit/errorsys.h"
+#include "platform/fault/callstack.h"
+#include "platform/fault/fault.h"
 #include "platform/table/engine.h"
 #include "version/versione.h"
 
@@ -112,16 +113,16 @@ class VersionTest : public ::testing::Test {
         previous_tz_ = qgetenv("TZ");
         had_tz_ = qEnvironmentVariableIsSet("TZ");
         set_zone("UTC0");
-        previous_handler_ = table::set_error_handler([this](const table::Error& e) {
+        previous_handler_ = fault::set_handler([this](const fault::Error& e) {
             errors.push_back(e);
-            stacks.push_back(kit::call_stack());
-            return table::Answer::Default;
+            stacks.push_back(fault::call_stack());
+            return fault::Answer::Default;
         });
         write_executable("first build");
     }
 
     void TearDown() override {
-        table::set_error_handler(previous_handler_);
+        fault::set_handler(previous_handler_);
         if (had_tz_) {
             qputenv("TZ", previous_tz_);
         } else {
@@ -189,13 +190,13 @@ class VersionTest : public ::testing::Test {
     std::string exe;         // the stand-in executable
     std::string table_file;  // dir + "VERSI.ONE"
     std::vector<Box> boxes;
-    std::vector<table::Error> errors;
+    std::vector<fault::Error> errors;
     std::vector<std::vector<std::string>> stacks;  // the call stack at each error
 
   private:
     QByteArray previous_tz_;
     bool had_tz_ = false;
-    table::ErrorHandler previous_handler_;
+    fault::Handler previous_handler_;
 };
 
 }  // namespace versione_test

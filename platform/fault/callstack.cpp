@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The program's call stack of procedure names and the count of its running
-// dialogs, for the error handler. Both live on the one GUI thread.
-#include <string>
-#include <vector>
+#include "platform/fault/callstack.h"
 
-#include "platform/kit/errorsys.h"
-
-namespace kit {
+namespace fault {
 
 namespace {
 
@@ -34,4 +29,4 @@ DialogRunning::~DialogRunning() { --dialog_count(); }
 
 int running_dialogs() { return dialog_count(); }
 
-}  // namespace kit
+}  // namespace fault
