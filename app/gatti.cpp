@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "comune/comune.h"
 #include "platform/kit/errorsys.h"
 #include "platform/table/engine.h"
 #include "platform/text/text.h"
@@ -13,16 +14,6 @@ void crea_tabella_gatti() {
     if (!table::FILE("MICI.DBF")) {
         table::DBCREATE("MICI.DBF", {{"NOME", 'C', 100, 0}, {"DATA", 'D', 8, 0}});
     }
-}
-
-void apri_tabella_gatti() {
-    table::DBUSEAREA(true, "", "MICI", "MICI", false, false);
-    if (!table::FILE("MICI.NTX")) {
-        table::DBCREATEINDEX("MICI", "MICI->NOME", [] { return table::field_get("MICI", "NOME"); });
-    }
-    table::ORDLISTCLEAR();
-    table::ORDLISTADD("MICI");
-    table::ORDLISTREBUILD();
 }
 
 namespace {
@@ -42,7 +33,7 @@ date::Date as_date(const table::Value& v) {
 std::vector<Gatto> CARICA_GATTI() {
     kit::Procedure p("CARICA_GATTI");
     std::vector<Gatto> gatti;
-    apri_tabella_gatti();
+    comune::apri_tabella_gatti();
     while (!table::EOF_()) {
         gatti.push_back({text::trim(as_text(table::field_get("MICI", "NOME"))),
                          as_date(table::field_get("MICI", "DATA"))});

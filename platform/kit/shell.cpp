@@ -24,9 +24,6 @@ constexpr int kStarted = 33;
 constexpr int kFileNotFound = 2;
 constexpr int kNoAssociation = 31;
 
-// What the program passes to have the desktop open an address.
-constexpr std::string_view kUrlHandler = "rundll32.exe url.dll,FileProtocolHandler ";
-
 // Anchors the module handle: its address is unique to this executable.
 const char module_anchor = 0;
 
@@ -131,10 +128,10 @@ int WINEXEC(const std::string& command_line, int /*show*/) {
     ShellRequest request;
     request.command_line = command_line;
     const std::string_view line = command_line;
-    if (line.size() >= kUrlHandler.size() &&
-        text::equal_ignoring_case(line.substr(0, kUrlHandler.size()), kUrlHandler)) {
+    if (line.size() >= kUrlHandlerPrefix.size() &&
+        text::equal_ignoring_case(line.substr(0, kUrlHandlerPrefix.size()), kUrlHandlerPrefix)) {
         const std::optional<std::string> address =
-            web_address(command_line.substr(kUrlHandler.size()));
+            web_address(command_line.substr(kUrlHandlerPrefix.size()));
         if (!address) return kFileNotFound;
         request.kind = ShellRequest::Kind::OpenAddress;
         request.target = *address;

@@ -65,7 +65,7 @@ void register_without_warmup() {
         }
         w->close();
     });
-    dati::MICI();
+    register_::MICI();
     const bool failed_as_expected = shown.find("Cannot create Dialog Box") != std::string::npos &&
                                     shown.find("MICI") != std::string::npos;
     const bool closed = table::SELECT("MICI") == 0;
