@@ -89,6 +89,8 @@ TEST_F(Zone, OffsetNowFollowsAChangedZone) {
     EXPECT_EQ(date::utc_offset_now(), 0s);
     set_zone("<-05>5");
     EXPECT_EQ(date::utc_offset_now(), -5h);
+    set_zone("<+0530>-5:30");
+    EXPECT_EQ(date::utc_offset_now(), 5h + 30min);
     set_zone("<+1345>-13:45");
     EXPECT_EQ(date::utc_offset_now(), 13h + 45min);
 }

@@ -36,15 +36,6 @@ TEST(FileStamp, LocalDateAndTimeByTheOffsetGiven) {
     }
 }
 
-TEST_F(VersionTest, OffsetInForceNowFollowsTheLocalZone) {
-    set_zone("UTC0");
-    EXPECT_EQ(date::utc_offset_now(), 0s);
-    set_zone("<-05>5");
-    EXPECT_EQ(date::utc_offset_now(), -5h);
-    set_zone("<+0530>-5:30");
-    EXPECT_EQ(date::utc_offset_now(), 5h + 30min);
-}
-
 TEST_F(VersionTest, FractionsOfASecondAreDropped) {
     set_written(utc(2026, 3, 10, 14, 25, 36), 999ms);
     const auto s = version::timbro_file(exe);
