@@ -18,12 +18,12 @@ void crea_tabella_gatti() {
 
 namespace {
 
-std::string as_text(const table::Value& v) {
+std::string testo_di(const table::Value& v) {
     const auto* s = std::get_if<std::string>(&v);
     return s != nullptr ? *s : std::string();
 }
 
-date::Date as_date(const table::Value& v) {
+date::Date data_di(const table::Value& v) {
     const auto* d = std::get_if<date::Date>(&v);
     return d != nullptr ? *d : date::kEmpty;
 }
@@ -35,8 +35,8 @@ std::vector<Gatto> CARICA_GATTI() {
     std::vector<Gatto> gatti;
     comune::apri_tabella_gatti();
     while (!table::EOF_()) {
-        gatti.push_back({text::trim(as_text(table::field_get("MICI", "NOME"))),
-                         as_date(table::field_get("MICI", "DATA"))});
+        gatti.push_back({text::trim(testo_di(table::field_get("MICI", "NOME"))),
+                         data_di(table::field_get("MICI", "DATA"))});
         table::DBSKIP(1);
     }
     table::with_alias("MICI", [] { table::DBCLOSEAREA(); });
