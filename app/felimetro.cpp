@@ -9,6 +9,7 @@
 #include "app/gatti.h"
 #include "app/tcbug.h"
 #include "app/testi.h"
+#include "comune/comune.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
 #include "platform/fault/callstack.h"
@@ -18,7 +19,6 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/font.h"
 #include "platform/kit/msgbox.h"
-#include "platform/kit/publics.h"
 #include "platform/kit/say.h"
 #include "platform/kit/shell.h"
 #include "platform/kit/urllink.h"
@@ -43,14 +43,12 @@ constexpr int kIdLink = 106;
 constexpr int kIdAllevamento = 107;
 constexpr int kIdBanner = 110;
 
-constexpr const char* kFaccia = "Ms Sans Serif";
-constexpr int kAltezza = -12;  // a character height of 12 pixels
 constexpr kit::Color kVerde = kit::RGB(0, 128, 0);
 
 // Clears the public variable when the main dialog goes away, so that it never
 // names a dialog that no longer exists.
 struct AzzeraOwin {
-    ~AzzeraOwin() { kit::OWIN = nullptr; }
+    ~AzzeraOwin() { comune::OWIN = nullptr; }
 };
 
 // The self-restart: ends the dialog and has the shell start the running
@@ -75,14 +73,14 @@ std::string parte_host(std::string_view indirizzo) {
 }
 
 std::string comando_banner(std::string_view indirizzo) {
-    return kApriIndirizzo + std::string(indirizzo);
+    return std::string(kit::kUrlHandlerPrefix) + std::string(indirizzo);
 }
 
 int FELIMETRO() {
     fault::Procedure procedura("FELIMETRO");
 
     // 1. The public variable that will hold the main dialog.
-    kit::OWIN = nullptr;
+    comune::OWIN = nullptr;
     AzzeraOwin azzera_owin;
 
     // 2. The first-run notice.
@@ -94,7 +92,7 @@ int FELIMETRO() {
     const std::string nome = kit::CFILENOEXT(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
     // The suffix comes from the version stamp, given the same full path
     // obtained again by the same two calls; "Errore" goes in unchanged.
-    const std::string versione = ::versione::VERSIONE(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
+    const std::string versione = version::VERSIONE(kit::GETMODULEFILENAME(kit::GETINSTANCE()));
     const std::string titolo_dialogo = titolo(nome, versione);
 
     // 4. The browse warm-up, before the language and the date settings.
@@ -111,10 +109,13 @@ int FELIMETRO() {
     const std::vector<std::string> nomi = FORMA_LISTA(gatti);
 
     // 10. The dialog font and the bold one; the link's underlined one.
-    const std::shared_ptr<kit::TFont> font = kit::TFont::New(kFaccia, 0, kAltezza);
-    const std::shared_ptr<kit::TFont> grassetto = kit::TFont::New(kFaccia, 0, kAltezza, true);
+    using comune::kAltezzaDialoghi;
+    using comune::kFacciaDialoghi;
+    const std::shared_ptr<kit::TFont> font = kit::TFont::New(kFacciaDialoghi, 0, kAltezzaDialoghi);
+    const std::shared_ptr<kit::TFont> grassetto =
+        kit::TFont::New(kFacciaDialoghi, 0, kAltezzaDialoghi, true);
     const std::shared_ptr<kit::TFont> sottolineato =
-        kit::TFont::New(kFaccia, 0, kAltezza, false, false, true);
+        kit::TFont::New(kFacciaDialoghi, 0, kAltezzaDialoghi, false, false, true);
 
     // The chooser's bound value: unset until the dialog opens.
     std::optional<std::string> valore_scelta;
@@ -123,7 +124,7 @@ int FELIMETRO() {
     // 11. The main dialog.
     std::unique_ptr<kit::TDialog> dialogo =
         kit::TDialog::New("FELIMETRO", titolo_dialogo, nullptr, font);
-    kit::OWIN = dialogo.get();
+    comune::OWIN = dialogo.get();
     kit::TDialog& d = *dialogo;
 
     // 12. The bindings, in this order.
@@ -152,8 +153,8 @@ int FELIMETRO() {
     kit::TButton::ReDefine(
         kIdImposta,
         [] {
-            dati::MICI();
-            RESTART(*kit::OWIN);
+            register_::MICI();
+            RESTART(*comune::OWIN);
         },
         d);
     kit::TButton::ReDefine(
@@ -170,7 +171,7 @@ int FELIMETRO() {
         });
 
     kit::TButton::ReDefine(
-        kIdEsci, [] { kit::OWIN->End(); }, d);
+        kIdEsci, [] { comune::OWIN->End(); }, d);
 
     // 13. Modal and centred on the screen, until it ends.
     d.Activate(true);

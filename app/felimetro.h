@@ -23,9 +23,6 @@ inline constexpr const char* kCodaTitolo = ": Calcola l'età dei tuoi mici!";
 // The link control's tooltip.
 inline constexpr const char* kSuggerimentoLink = "Vai al sito Zendra's Cattery";
 
-// The command line that has the shell's URL handler open an address.
-inline constexpr const char* kApriIndirizzo = "rundll32.exe url.dll,FileProtocolHandler ";
-
 // Runs the program: prepares the run, shows the main dialog modal and centred
 // and returns once it has ended. The result is the process's exit status, 0.
 int FELIMETRO();

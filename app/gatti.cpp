@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "comune/comune.h"
 #include "platform/fault/callstack.h"
 #include "platform/table/engine.h"
 #include "platform/text/text.h"
@@ -15,24 +16,14 @@ void crea_tabella_gatti() {
     }
 }
 
-void apri_tabella_gatti() {
-    table::DBUSEAREA(true, "", "MICI", "MICI", false, false);
-    if (!table::FILE("MICI.NTX")) {
-        table::DBCREATEINDEX("MICI", "MICI->NOME", [] { return table::field_get("MICI", "NOME"); });
-    }
-    table::ORDLISTCLEAR();
-    table::ORDLISTADD("MICI");
-    table::ORDLISTREBUILD();
-}
-
 namespace {
 
-std::string as_text(const table::Value& v) {
+std::string testo_di(const table::Value& v) {
     const auto* s = std::get_if<std::string>(&v);
     return s != nullptr ? *s : std::string();
 }
 
-date::Date as_date(const table::Value& v) {
+date::Date data_di(const table::Value& v) {
     const auto* d = std::get_if<date::Date>(&v);
     return d != nullptr ? *d : date::kEmpty;
 }
@@ -42,10 +33,10 @@ date::Date as_date(const table::Value& v) {
 std::vector<Gatto> CARICA_GATTI() {
     fault::Procedure p("CARICA_GATTI");
     std::vector<Gatto> gatti;
-    apri_tabella_gatti();
+    comune::apri_tabella_gatti();
     while (!table::EOF_()) {
-        gatti.push_back({text::trim(as_text(table::field_get("MICI", "NOME"))),
-                         as_date(table::field_get("MICI", "DATA"))});
+        gatti.push_back({text::trim(testo_di(table::field_get("MICI", "NOME"))),
+                         data_di(table::field_get("MICI", "DATA"))});
         table::DBSKIP(1);
     }
     table::with_alias("MICI", [] { table::DBCLOSEAREA(); });

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The cat table "MICI.DBF" with its name index "MICI.NTX": the start-up's
-// creation step, the four-step opening, the cat list and the list of names.
+// creation step, the cat list and the list of names.
 #pragma once
 
 #include <string>
@@ -20,12 +20,6 @@ struct Gatto {
 // The start-up's step: creates the empty cat table when "MICI.DBF" does not
 // exist in the working directory.
 void crea_tabella_gatti();
-
-// Opens the cat table in a new work area under the alias MICI for exclusive
-// use, creates the name index when "MICI.NTX" is missing, makes it the only
-// order and rebuilds it: the pointer stands on the first record in name
-// order. Failures go to the engine's error handler; nothing is examined.
-void apri_tabella_gatti();
 
 // Reads the whole cat table in name order (blank and marked records
 // included) and closes it again.

@@ -4,13 +4,13 @@
 #include <memory>
 #include <optional>
 
+#include "comune/comune.h"
 #include "felimetro/settings.h"
 #include "platform/fault/callstack.h"
 #include "platform/kit/button.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/font.h"
 #include "platform/kit/multiget.h"
-#include "platform/kit/publics.h"
 
 namespace app {
 
@@ -78,12 +78,17 @@ std::string testo_aiuto() {
 
 namespace {
 
+// The text box's font: the dialog face, a little taller.
+constexpr int kAltezzaTesto = -14;
+
 // The text box: template "MSG", the text in edit 101 (read-only by its
 // style), "OK" (1) ending it. Everything is made anew at each showing, so the
 // box always opens on the top of its text.
 void mostra_testo(std::string& testo, const std::string& titolo) {
-    const std::shared_ptr<kit::TFont> font = kit::TFont::New("Ms Sans Serif", 0, -14);
-    const std::unique_ptr<kit::TDialog> dialogo = kit::TDialog::New("MSG", titolo, kit::OWIN, font);
+    const std::shared_ptr<kit::TFont> font =
+        kit::TFont::New(comune::kFacciaDialoghi, 0, kAltezzaTesto);
+    const std::unique_ptr<kit::TDialog> dialogo =
+        kit::TDialog::New("MSG", titolo, comune::OWIN, font);
     kit::TMultiGet::ReDefine(
         101,
         [&testo](std::optional<std::string> valore) {

@@ -22,7 +22,7 @@ std::string testo_info();
 std::string testo_aiuto();
 
 // "Teoria": shows the about text in the text box "Info - About", modal over
-// the main dialog (kit::OWIN), centred on the screen; returns when the box
+// the main dialog (comune::OWIN), centred on the screen; returns when the box
 // has closed (by "OK", Enter, Esc or the close box). The text is read-only:
 // it can be scrolled, selected and copied, never changed.
 void INFO();

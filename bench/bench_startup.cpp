@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "app/felimetro.h"
+#include "comune/comune.h"
 #include "platform/date/date.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogunits.h"
 #include "platform/kit/errorsys.h"
-#include "platform/kit/publics.h"
 #include "platform/table/engine.h"
 
 extern char** environ;
@@ -97,9 +97,9 @@ int child_program(int fd) {
     QApplication::setApplicationName(QStringLiteral("FELIMETRO"));
     kit::ERRORSYS();
     FirstPaint probe(
-        fd, [] { return kit::OWIN != nullptr ? kit::OWIN->widget() : nullptr; },
+        fd, [] { return comune::OWIN != nullptr ? comune::OWIN->widget() : nullptr; },
         [] {
-            if (kit::OWIN != nullptr) kit::OWIN->End();
+            if (comune::OWIN != nullptr) comune::OWIN->End();
         });
     application.installEventFilter(&probe);
     return app::FELIMETRO();

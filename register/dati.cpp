@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "comune/comune.h"
 #include "platform/fault/callstack.h"
 #include "platform/kit/browse.h"
 #include "platform/kit/button.h"
@@ -11,10 +12,9 @@
 #include "platform/kit/editcell.h"
 #include "platform/kit/font.h"
 #include "platform/kit/msgbox.h"
-#include "platform/kit/publics.h"
 #include "platform/table/engine.h"
 
-namespace dati {
+namespace register_ {
 namespace {
 
 // The register template's controls.
@@ -24,8 +24,6 @@ constexpr int kIdGriglia = 103;
 constexpr int kIdTogli = 104;
 
 constexpr const char* kTitolo = "Gestione dei mici da monitorare:";
-constexpr const char* kFaccia = "Ms Sans Serif";
-constexpr int kAltezza = -12;  // a character height of 12 pixels
 
 // Column widths, in eighths of the system font's horizontal base unit.
 constexpr int kLarghezzaNome = 275;
@@ -36,20 +34,13 @@ constexpr int kLarghezzaData = 75;
 void MICI() {
     fault::Procedure procedura("MICI");
 
-    // 1. to 3. The opening of the cat table, as for the cat list: exclusive
-    // use in a new work area, the name index created when missing, made the
-    // only order and rebuilt.
-    table::DBUSEAREA(true, "", "MICI", "MICI");
-    if (!table::FILE("MICI.NTX")) {
-        table::DBCREATEINDEX("MICI", "MICI->NOME", [] { return table::field_get("MICI", "NOME"); });
-    }
-    table::ORDLISTCLEAR();
-    table::ORDLISTADD("MICI");
-    table::ORDLISTREBUILD();
+    // 1. to 3. The opening of the cat table, as for the cat list.
+    comune::apri_tabella_gatti();
 
     // 4. and 5. The font and the dialog, owned by the main dialog.
-    const std::shared_ptr<kit::TFont> font = kit::TFont::New(kFaccia, 0, kAltezza);
-    std::unique_ptr<kit::TDialog> dialogo = kit::TDialog::New("MICI", kTitolo, kit::OWIN, font);
+    const std::shared_ptr<kit::TFont> font =
+        kit::TFont::New(comune::kFacciaDialoghi, 0, comune::kAltezzaDialoghi);
+    std::unique_ptr<kit::TDialog> dialogo = kit::TDialog::New("MICI", kTitolo, comune::OWIN, font);
     kit::TDialog& d = *dialogo;
 
     // 6. The grid on the table that is current now, with its two columns.
@@ -95,4 +86,4 @@ void MICI_2(kit::TCBrowse& grid) {
     grid.Refresh();
 }
 
-}  // namespace dati
+}  // namespace register_

@@ -7,7 +7,7 @@ namespace kit {
 class TCBrowse;
 }
 
-namespace dati {
+namespace register_ {
 
 // Opens the cat table, shows the register dialog (modal, owned by the main
 // dialog) until it ends, however it ends, and closes the table again.
@@ -20,4 +20,4 @@ void MICI_1(kit::TCBrowse& grid);
 // and shows the table from its first cat.
 void MICI_2(kit::TCBrowse& grid);
 
-}  // namespace dati
+}  // namespace register_

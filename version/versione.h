@@ -11,48 +11,46 @@
 
 #include "platform/date/date.h"
 
-namespace versione {
+namespace version {
 
 // The version table's file name; matched without regard to letter case.
-inline constexpr const char* kTableName = "VERSI.ONE";
+inline constexpr const char* kNomeTabella = "VERSI.ONE";
 // The caption of every message of the version stamp.
-inline constexpr const char* kCaption = "FUNC Versione()";
+inline constexpr const char* kTitoloMessaggi = "FUNC Versione()";
 // The version a new (or blanked) table starts with.
-inline constexpr const char* kFirstVersion = " 1.00a";
+inline constexpr const char* kPrimaVersione = " 1.00a";
 // What the call returns when it refuses its arguments.
-inline constexpr const char* kError = "Errore";
+inline constexpr const char* kErrore = "Errore";
 
 // Returns " v" followed by the version, trimmed (« v1.00a»), or "Errore" after
 // a stop box when the executable does not exist or a given version is not of
 // the form "NN.NNx". The executable's file date and time drive the advance;
 // the table lives in the directory of the running executable. A version given
 // (not absent, not blank) replaces the stored one and nothing advances.
-std::string VERSIONE(const std::string& executable,
-                     const std::optional<std::string>& version = std::nullopt);
+std::string VERSIONE(const std::string& eseguibile,
+                     const std::optional<std::string>& versione = std::nullopt);
 
-// VERSIONE with the table's directory given: table_dir is a directory path,
+// VERSIONE with the table's directory given: cartella is a directory path,
 // with or without its trailing separator; empty means the current directory.
-std::string versione_in(const std::string& executable, const std::optional<std::string>& version,
-                        const std::string& table_dir);
+std::string versione_in(const std::string& eseguibile, const std::optional<std::string>& versione,
+                        const std::string& cartella);
 
 // A file's date and time as the version table keeps them: the local calendar
 // date and "hh:mm:ss" (24-hour clock, fractions of a second dropped).
-struct FileStamp {
-    date::Date day = date::kEmpty;
-    std::string time;
-    bool operator==(const FileStamp&) const = default;
+struct TimbroFile {
+    date::Date giorno = date::kEmpty;
+    std::string ora;
+    bool operator==(const TimbroFile&) const = default;
 };
 
-// The stamp of a file written at the UTC moment `written`, seen with the
-// offset from UTC `utc_offset` (local = UTC + offset).
-FileStamp stamp_at(std::chrono::sys_seconds written, std::chrono::seconds utc_offset);
+// The stamp of a file written at the UTC moment `scritto`, seen with the
+// offset from UTC `scarto` (local = UTC + offset).
+TimbroFile timbro_a(std::chrono::sys_seconds scritto, std::chrono::seconds scarto);
 
-// The offset from UTC of the local time zone in force at this moment. A file's
-// stamp uses it, not the offset in force when the file was written, so a
-// switch between summer and winter time moves the stamp of an unchanged file.
-std::chrono::seconds utc_offset_now();
+// The file stamp of an existing file, seen with the offset from UTC in force
+// now (date::utc_offset_now), not the one in force when the file was
+// written: a switch between summer and winter time moves the stamp of an
+// unchanged file. nullopt when its time cannot be read.
+std::optional<TimbroFile> timbro_file(const std::string& path);
 
-// The file stamp of an existing file; nullopt when its time cannot be read.
-std::optional<FileStamp> file_stamp(const std::string& path);
-
-}  // namespace versione
+}  // namespace version

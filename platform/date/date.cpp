@@ -126,6 +126,52 @@ Date from_dbf(std::string_view field) {
     return from_ymd(y, m, d);
 }
 
+DateTime local_at(std::chrono::sys_seconds moment, std::chrono::seconds utc_offset) {
+    constexpr std::int64_t kSecondsPerDay = 86400;
+    const std::int64_t local = (moment.time_since_epoch() + utc_offset).count();
+    // Floor division, so that a moment before 1970 falls on the day before.
+    std::int64_t days = local / kSecondsPerDay;
+    std::int64_t seconds = local % kSecondsPerDay;
+    if (seconds < 0) {
+        seconds += kSecondsPerDay;
+        --days;
+    }
+    const int of_day = static_cast<int>(seconds);
+    return {static_cast<Date>(kUnixEpochDay + days), of_day / 3600, of_day / 60 % 60, of_day % 60};
+}
+
+std::string time_text(const DateTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return buf;
+}
+
+std::chrono::seconds utc_offset_now() {
+    const std::time_t now = std::time(nullptr);
+    ::tzset();  // the reentrant conversions below do not look at TZ again
+    std::tm local{};
+    std::tm utc{};
+    if (localtime_r(&now, &local) == nullptr || gmtime_r(&now, &utc) == nullptr) {
+        return std::chrono::seconds{0};
+    }
+    const auto seconds_of = [](const std::tm& t) {
+        const std::int64_t day = from_ymd(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+        return day * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+    };
+    return std::chrono::seconds{seconds_of(local) - seconds_of(utc)};
+}
+
+std::string now_text() {
+    const std::time_t now = std::time(nullptr);
+    ::tzset();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return buf;
+}
+
 Date today() { return g_clock ? g_clock() : system_today(); }
 
 void set_clock(std::function<Date()> clock) { g_clock = std::move(clock); }

@@ -3,6 +3,7 @@
 // and the one clock that says what day it is.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -61,6 +62,35 @@ std::string to_dbf(Date d);
 // Reads eight characters of a date field; eight blanks (or a field that
 // names no calendar date) read as the empty date.
 Date from_dbf(std::string_view field);
+
+// --- moments ---------------------------------------------------------------
+// The day number of 1970-01-01, the day from which system time counts.
+inline constexpr Date kUnixEpochDay = 2440588;
+
+// A local date and time of one-second resolution.
+struct DateTime {
+    Date day = kEmpty;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool operator==(const DateTime&) const = default;
+};
+
+// The local date and time of a moment of system time, seen with the offset
+// from UTC `utc_offset` (local = UTC + offset). Moments before 1970 work too.
+DateTime local_at(std::chrono::sys_seconds moment, std::chrono::seconds utc_offset);
+
+// The time of day as "hh:mm:ss" (24-hour clock, two digits each).
+std::string time_text(const DateTime& t);
+
+// The offset from UTC of the local time zone in force at this moment, by the
+// zone rule in force now (a changed TZ is seen at the next call).
+std::chrono::seconds utc_offset_now();
+
+// The system's present local date and time as "yyyy-mm-dd hh:mm:ss", for
+// reports that record when they were written. Unlike today() it does not go
+// through the replaceable clock: a report tells the real time.
+std::string now_text();
 
 // --- the clock -----------------------------------------------------------
 // Today's local date. Every reader of "today" asks here.

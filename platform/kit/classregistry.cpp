@@ -2,18 +2,16 @@
 #include "platform/kit/classregistry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
+
+#include "platform/text/text.h"
 
 namespace kit {
 
 namespace {
 
-std::string key_of(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
+// Class names match without regard to case.
+std::string key_of(std::string_view name) { return text::upper_ascii(name); }
 
 constexpr const char* kStandard[] = {"BUTTON",   "STATIC",  "EDIT",
                                      "COMBOBOX", "LISTBOX", "SCROLLBAR"};

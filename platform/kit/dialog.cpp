@@ -31,6 +31,7 @@
 #include "platform/kit/font.h"
 #include "platform/kit/kiterror.h"
 #include "platform/kit/resources.h"
+#include "platform/text/text.h"
 
 namespace kit {
 
@@ -140,11 +141,7 @@ constexpr QSize kIconSize(32, 32);
 // factory; `geometry` may be adjusted to what the control really occupies.
 QWidget* make_widget(const ControlTemplate& c, QWidget* parent, QRect& geometry) {
     const QString text = QString::fromStdString(c.text);
-    const std::string cls = [&] {
-        std::string u = c.class_name;
-        for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return u;
-    }();
+    const std::string cls = text::upper_ascii(c.class_name);
     if (cls == "BUTTON") {
         switch (c.style & BS_TYPEMASK) {
             case BS_GROUPBOX: {

@@ -6,8 +6,9 @@
 #include <QRect>
 #include <QStringList>
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+
+#include "platform/text/text.h"
 
 namespace kit {
 
@@ -40,11 +41,7 @@ constexpr int kSansSerifSizes[] = {kSansSerif8Points,  kSansSerif10Points, kSans
                                    kSansSerif14Points, kSansSerif18Points, kSansSerif24Points};
 
 // Face names compare without regard to case, as the system's do.
-std::string face_key(const std::string& face) {
-    std::string key;
-    for (char c : face) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
+std::string face_key(const std::string& face) { return text::upper_ascii(face); }
 
 }  // namespace
 

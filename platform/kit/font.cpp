@@ -9,18 +9,13 @@
 #include <tuple>
 
 #include "platform/kit/dialogunits.h"
+#include "platform/text/text.h"
 
 namespace kit {
 
 namespace {
 
 using Key = std::tuple<std::string, int, int, bool, bool, bool, bool>;
-
-std::string upper(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Live fonts by request; a font dies with its last holder.
 std::map<Key, std::weak_ptr<TFont>>& cache() {
@@ -35,7 +30,7 @@ constexpr int kDefaultPixels = 11;  // 8 points at 96 dpi
 std::shared_ptr<TFont> TFont::New(const std::string& face, int width, int height, bool bold,
                                   bool italic, bool underline, bool strikeout) {
     // Face names compare without regard to case, as the system's do.
-    Key key{upper(face), width, height, bold, italic, underline, strikeout};
+    Key key{text::upper_ascii(face), width, height, bold, italic, underline, strikeout};
     auto& fonts = cache();
     if (auto it = fonts.find(key); it != fonts.end()) {
         if (auto live = it->second.lock()) return live;

@@ -24,9 +24,6 @@ constexpr int kStarted = 33;
 constexpr int kFileNotFound = 2;
 constexpr int kNoAssociation = 31;
 
-// What the program passes to have the desktop open an address.
-constexpr std::string_view kUrlHandler = "rundll32.exe url.dll,FileProtocolHandler ";
-
 // Anchors the module handle: its address is unique to this executable.
 const char module_anchor = 0;
 
@@ -36,17 +33,6 @@ ShellSink& shell_sink() {
 }
 
 std::size_t last_separator(std::string_view path) { return path.find_last_of("/\\"); }
-
-bool iequals_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // An address with a scheme ("https://...", "mailto:..."); a drive letter
 // ("C:\...") is no scheme.
@@ -142,10 +128,10 @@ int WINEXEC(const std::string& command_line, int /*show*/) {
     ShellRequest request;
     request.command_line = command_line;
     const std::string_view line = command_line;
-    if (line.size() >= kUrlHandler.size() &&
-        iequals_ascii(line.substr(0, kUrlHandler.size()), kUrlHandler)) {
+    if (line.size() >= kUrlHandlerPrefix.size() &&
+        text::equal_ignoring_case(line.substr(0, kUrlHandlerPrefix.size()), kUrlHandlerPrefix)) {
         const std::optional<std::string> address =
-            web_address(command_line.substr(kUrlHandler.size()));
+            web_address(command_line.substr(kUrlHandlerPrefix.size()));
         if (!address) return kFileNotFound;
         request.kind = ShellRequest::Kind::OpenAddress;
         request.target = *address;
@@ -164,7 +150,7 @@ int WINEXEC(const std::string& command_line, int /*show*/) {
 
 int SHELLEXECUTE(const void* /*window*/, const std::string& verb, const std::string& file,
                  const std::string& parameters, const std::string& directory, int /*show*/) {
-    if (!verb.empty() && !iequals_ascii(verb, "open")) return kNoAssociation;
+    if (!verb.empty() && !text::equal_ignoring_case(verb, "open")) return kNoAssociation;
     if (file.empty()) return kFileNotFound;
 
     const std::string work_dir = directory.empty() ? current_directory() : directory;

@@ -42,8 +42,12 @@ using ShellSink = std::function<void(const ShellRequest&)>;
 // empty function restores the desktop.
 void set_shell_sink(ShellSink sink);
 
-// Runs a command line. "rundll32.exe url.dll,FileProtocolHandler " followed
-// by an address opens that address with the desktop's URL handler; any other
+// The start of the command line that has the system's URL handler open the
+// address written after it.
+inline constexpr std::string_view kUrlHandlerPrefix = "rundll32.exe url.dll,FileProtocolHandler ";
+
+// Runs a command line. kUrlHandlerPrefix followed by an address opens that
+// address with the desktop's URL handler; any other
 // command line starts its program with the following words as arguments.
 // Returns a value above 31 on success.
 int WINEXEC(const std::string& command_line, int show = SW_SHOWNORMAL);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/table/bytes.h"
+#include "platform/text/text.h"
 
 namespace table::dbf {
 namespace {
@@ -30,13 +31,6 @@ bool valid_name(const std::string& name) {
     });
 }
 
-std::string upper_ascii(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return s;
-}
-
 }  // namespace
 
 bool make_layout(const std::vector<FieldSpec>& specs, Layout* out) {
@@ -45,9 +39,8 @@ bool make_layout(const std::vector<FieldSpec>& specs, Layout* out) {
     int offset = 1;
     for (const FieldSpec& spec : specs) {
         Field f;
-        f.name = upper_ascii(spec.name);
-        f.type =
-            static_cast<char>(spec.type >= 'a' && spec.type <= 'z' ? spec.type - 32 : spec.type);
+        f.name = text::upper_ascii(spec.name);
+        f.type = text::upper_ascii(spec.type);
         if (!valid_name(f.name) || !names.insert(f.name).second) return false;
         if (f.type == 'C') {
             if (spec.width < 1 || spec.width > 65535) return false;

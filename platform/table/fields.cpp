@@ -58,7 +58,8 @@ void write_field(Table& t, int index, const Value& value, const char* op) {
 // The field's index in the table, raising "Field does not exist" when none.
 int field_or_report(const Table& t, const std::string& field, const char* op) {
     const int index = t.field_index(field);
-    if (index < 0) raise(Failure::NoField, op + std::string(" ") + upper(field), t.path);
+    if (index < 0)
+        raise(Failure::NoField, op + std::string(" ") + text::upper_ascii(field), t.path);
     return index;
 }
 

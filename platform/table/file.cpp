@@ -13,19 +13,22 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/text/text.h"
+
 namespace table::io {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Letter case folded over ASCII and the Latin-1 letters of UTF-8 names
-// (the two bytes of "À".."Þ" become those of "à".."þ").
+// A file name's letter case folded: ASCII by the shared rule, and beyond it
+// the Latin-1 letters of UTF-8 names (the two bytes of "À".."Þ" become those
+// of "à".."þ"), which names on disk may hold though no table field does.
 std::string fold(std::string_view s) {
     std::string out(s);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 'A' && c <= 'Z') {
-            out[i] = static_cast<char>(c + 32);
+        if (c < 0x80) {
+            out[i] = text::lower_ascii(out[i]);
         } else if (c == 0xC3 && i + 1 < out.size()) {
             const auto d = static_cast<unsigned char>(out[i + 1]);
             if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 32);

@@ -17,7 +17,7 @@ std::string tag_of(std::string_view path) {
     const auto slash = path.rfind('/');
     std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const auto dot = base.find('.');
-    return upper(dot == std::string_view::npos ? base : base.substr(0, dot));
+    return text::upper_ascii(dot == std::string_view::npos ? base : base.substr(0, dot));
 }
 
 // Closes an order of the table that uses that file, writing it first when
@@ -47,7 +47,7 @@ int field_of_expression(const Table& t, const std::string& expression) {
     std::string e = text::trim(text::to_utf8(expression));
     const auto arrow = e.find("->");
     if (arrow != std::string::npos) {
-        if (upper(text::trim(e.substr(0, arrow))) != t.alias) return -1;
+        if (text::upper_ascii(text::trim(e.substr(0, arrow))) != t.alias) return -1;
         e = text::trim(e.substr(arrow + 2));
     }
     return t.field_index(e);
@@ -221,7 +221,7 @@ bool ORDSETFOCUS(const std::string& tag) {
         t->pos_valid = false;
         return true;
     }
-    const std::string wanted = upper(tag);
+    const std::string wanted = text::upper_ascii(tag);
     for (auto& o : t->orders) {
         if (o->tag == wanted) {
             t->focus = o.get();

@@ -7,22 +7,13 @@
 
 #include "platform/date/date.h"
 #include "platform/table/bytes.h"
+#include "platform/text/text.h"
 
 namespace table::detail {
 
 int Table::field_index(std::string_view name) const {
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-        const std::string& f = layout.fields[i].name;
-        if (f.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t j = 0; j < f.size() && same; ++j) {
-            char c = name[j];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            char d = f[j];
-            if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
-            same = c == d;
-        }
-        if (same) return static_cast<int>(i);
+        if (text::equal_ignoring_case(layout.fields[i].name, name)) return static_cast<int>(i);
     }
     return -1;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/date/date.h"
 #include "platform/table/dbf.h"
+#include "platform/text/text.h"
 
 namespace table {
 namespace detail {
@@ -14,14 +15,6 @@ namespace detail {
 Areas& areas() {
     static Areas a;
     return a;
-}
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return out;
 }
 
 std::shared_ptr<Table> table_in(int area) {
@@ -36,7 +29,7 @@ std::shared_ptr<Table> require_table(const char* operation) {
 }
 
 int area_of(std::string_view alias) {
-    const std::string wanted = upper(alias);
+    const std::string wanted = text::upper_ascii(alias);
     for (const auto& [n, t] : areas().tables) {
         if (t->alias == wanted) return n;
     }
@@ -47,7 +40,8 @@ int require_alias(std::string_view alias) {
     for (;;) {
         const int n = area_of(alias);
         if (n != 0) return n;
-        if (dispatch(make_error(Failure::NoAlias, upper(alias), "")) != Answer::Retry) return 0;
+        if (dispatch(make_error(Failure::NoAlias, text::upper_ascii(alias), "")) != Answer::Retry)
+            return 0;
     }
 }
 
@@ -251,7 +245,7 @@ bool DBUSEAREA(bool new_area, const std::string& /*driver*/, const std::string& 
     a.current = area;
 
     const std::string name = io::with_default_extension(file, ".DBF");
-    const std::string wanted_alias = upper(alias.empty() ? base_name(file) : alias);
+    const std::string wanted_alias = text::upper_ascii(alias.empty() ? base_name(file) : alias);
     const int holder = area_of(wanted_alias);
     if (holder != 0 && holder != area) {
         raise(Failure::DuplicateAlias, "DBUSEAREA", name);

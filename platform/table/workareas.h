@@ -60,7 +60,4 @@ void go_top(Table& t, const char* operation);
 // everything flushed to disk, files closed; the area becomes free.
 void close_table(int area);
 
-// Upper-case ASCII.
-std::string upper(std::string_view s);
-
 }  // namespace table::detail

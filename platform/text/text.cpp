@@ -83,14 +83,19 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
 }
 
 char32_t upper_code_point(char32_t cp) {
-    if (cp >= 'a' && cp <= 'z') return cp - 32;
+    if (cp < 0x80) return static_cast<unsigned char>(upper_ascii(static_cast<char>(cp)));
     if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 32;
     switch (cp) {
-        case 0xFF: return 0x178;
-        case 0x161: return 0x160;
-        case 0x153: return 0x152;
-        case 0x17E: return 0x17D;
-        default: return cp;
+        case 0xFF:
+            return 0x178;
+        case 0x161:
+            return 0x160;
+        case 0x153:
+            return 0x152;
+        case 0x17E:
+            return 0x17D;
+        default:
+            return cp;
     }
 }
 
@@ -208,6 +213,26 @@ std::string left(std::string_view utf8, std::size_t n) {
         }
     }
     return std::string(utf8);
+}
+
+std::string upper_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper_ascii(c);
+    return out;
+}
+
+std::string lower_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower_ascii(c);
+    return out;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
+    }
+    return true;
 }
 
 }  // namespace text

@@ -46,6 +46,22 @@ std::string transform(long long n, std::string_view picture);
 // š, œ, ž, ÿ); every other character is left as it is.
 std::string upper(std::string_view utf8);
 
+// ASCII letter case: only "a".."z" and "A".."Z" change; every other byte,
+// including each byte of a multi-byte character, stays as it is. Names that
+// the system matches without regard to case (aliases, fields, tags, window
+// classes, font faces, resource keywords, verbs) go through these.
+constexpr char upper_ascii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string upper_ascii(std::string_view s);
+std::string lower_ascii(std::string_view s);
+
+// True when the two texts differ at most in the letter case of ASCII letters.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t length(std::string_view utf8);
 

@@ -31,13 +31,13 @@
 #include "app/calcola.h"
 #include "app/eta.h"
 #include "app/felimetro.h"
+#include "comune/comune.h"
 #include "felimetro/settings.h"
 #include "platform/date/date.h"
 #include "platform/fault/fault.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogunits.h"
 #include "platform/kit/font.h"
-#include "platform/kit/publics.h"
 #include "platform/kit/shell.h"
 #include "platform/table/engine.h"
 
@@ -200,21 +200,21 @@ class FelimetroTest : public ::testing::Test {
                 }
                 return;
             }
-            if (!started && kit::OWIN != nullptr && kit::OWIN->running() && modal != nullptr &&
-                modal == kit::OWIN->widget() && modal->isVisible() &&
+            if (!started && comune::OWIN != nullptr && comune::OWIN->running() &&
+                modal != nullptr && modal == comune::OWIN->widget() && modal->isVisible() &&
                 QApplication::activeWindow() == modal) {
                 started = true;
                 // Another timer, so that this one goes on answering the
                 // boxes that the scenario's actions open.
                 QTimer::singleShot(0, &watcher, [&] {
-                    scenario(*kit::OWIN);
-                    if (kit::OWIN != nullptr && kit::OWIN->running()) kit::OWIN->End();
+                    scenario(*comune::OWIN);
+                    if (comune::OWIN != nullptr && comune::OWIN->running()) comune::OWIN->End();
                 });
             }
             if (clock.elapsed() > 30000) {
                 ADD_FAILURE() << "the main dialog did not end";
-                if (modal != nullptr && modal != kit::OWIN->widget()) modal->close();
-                if (kit::OWIN != nullptr) kit::OWIN->End();
+                if (modal != nullptr && modal != comune::OWIN->widget()) modal->close();
+                if (comune::OWIN != nullptr) comune::OWIN->End();
             }
         });
         watcher.start(10);

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "app/testi.h"
+#include "comune/comune.h"
 #include "felimetro/settings.h"
 #include "platform/kit/bitmap.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/font.h"
-#include "platform/kit/publics.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -290,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Both, TextBox, ::testing::Values(kInfo, kAiuto),
 TEST(TextBoxOwner, OpeningAndClosingLeavesTheOwnerAsItWas) {
     std::unique_ptr<kit::TDialog> owner = kit::TDialog::New("FELIMETRO", "FELIMETRO v 1.00a");
     kit::TBitmap::ReDefine(110, "ZENDRA", {}, *owner);
-    kit::TDialog* const prima = kit::OWIN;
-    kit::OWIN = owner.get();
+    kit::TDialog* const prima = comune::OWIN;
+    comune::OWIN = owner.get();
 
     struct Stato {
         int scelta;
@@ -343,7 +343,7 @@ TEST(TextBoxOwner, OpeningAndClosingLeavesTheOwnerAsItWas) {
     };
     QTimer::singleShot(0, prova);
     owner->Activate(true);
-    kit::OWIN = prima;
+    comune::OWIN = prima;
     EXPECT_EQ(aperture, 6);
 }
 

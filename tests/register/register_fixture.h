@@ -252,7 +252,7 @@ inline void run_register(const std::function<void(RegisterUi&)>& script) {
         if (ui.grid() != nullptr) script(ui);
         if (dialog->isVisible()) ui.ok();
     });
-    dati::MICI();
+    register_::MICI();
 }
 
 // Each test in a fresh, empty working directory, with today fixed at

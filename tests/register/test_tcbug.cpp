@@ -55,7 +55,7 @@ void register_without_warmup() {
     if (kit::class_registered("TWBROWSE")) std::exit(11);
     make_mici({{"Argo", ""}});
     felimetro_test::ScriptedHandler errors;
-    dati::MICI();
+    register_::MICI();
     bool failed_as_expected = false;
     for (const fault::Error& e : errors.errors) {
         if (e.description == "Cannot create Dialog Box" && e.can_default &&

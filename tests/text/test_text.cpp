@@ -18,9 +18,8 @@ TEST(Cp1252, AccentedLettersAndHighBytes) {
         const char* utf8;
         std::string cp1252;
     } const cases[] = {
-        {"età", "et\xE0"},       {"più", "pi\xF9"},   {"MENÙ", "MEN\xD9"},
-        {"€", "\x80"},           {"Œ", "\x8C"},       {"…", "\x85"},
-        {"Èva", "\xC8va"},       {"ÿ", "\xFF"},       {"", ""},
+        {"età", "et\xE0"}, {"più", "pi\xF9"}, {"MENÙ", "MEN\xD9"}, {"€", "\x80"}, {"Œ", "\x8C"},
+        {"…", "\x85"},     {"Èva", "\xC8va"}, {"ÿ", "\xFF"},       {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::to_utf8(c.cp1252), c.utf8) << c.utf8;
@@ -30,7 +29,7 @@ TEST(Cp1252, AccentedLettersAndHighBytes) {
 
 TEST(Cp1252, CharactersItCannotHoldAreRefused) {
     EXPECT_FALSE(text::from_utf8("猫").has_value());
-    EXPECT_FALSE(text::from_utf8("Ā").has_value());  // U+0100
+    EXPECT_FALSE(text::from_utf8("Ā").has_value());     // U+0100
     EXPECT_FALSE(text::from_utf8("\xC3").has_value());  // cut UTF-8 sequence
     EXPECT_FALSE(text::representable(U'猫'));
     EXPECT_TRUE(text::representable(U'€'));
@@ -57,8 +56,8 @@ TEST(Val, ReadsLikeTheRuntime) {
         const char* in;
         double out;
     } const cases[] = {
-        {"1 ", 1}, {"ab", 0}, {"  42", 42}, {"00", 0}, {"99", 99}, {" 5", 5},
-        {"5 ", 5}, {"1.5x", 1.5}, {"-3", -3}, {"", 0}, {"0a", 0}, {" 1.00a", 1},
+        {"1 ", 1}, {"ab", 0},     {"  42", 42}, {"00", 0}, {"99", 99}, {" 5", 5},
+        {"5 ", 5}, {"1.5x", 1.5}, {"-3", -3},   {"", 0},   {"0a", 0},  {" 1.00a", 1},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(text::val(c.in), c.out) << c.in;
 }
@@ -75,6 +74,40 @@ TEST(Upper, Windows1252Letters) {
     EXPECT_EQ(text::upper("èva ÿ œ š ž"), "ÈVA Ÿ Œ Š Ž");
     EXPECT_EQ(text::upper("÷ß1-"), "÷ß1-");
     EXPECT_EQ(text::upper("gattini.old.exe"), "GATTINI.OLD.EXE");
+}
+
+// Names matched without regard to case change only their ASCII letters: an
+// accented letter, or a byte of a multi-byte character, is a different name.
+TEST(AsciiCase, OnlyAsciiLettersChange) {
+    struct Case {
+        const char* what;
+        const char* in;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"letters", "Mici->nome", "MICI->NOME", "mici->nome"},
+        {"edges of the alphabet", "@AZ[`az{", "@AZ[`AZ{", "@az[`az{"},
+        {"accented letters stay", "perché È", "PERCHé È", "perché È"},
+        {"Windows-1252 bytes stay", "\xE9\xC9\xFF", "\xE9\xC9\xFF", "\xE9\xC9\xFF"},
+        {"empty", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(text::upper_ascii(c.in), c.upper);
+        EXPECT_EQ(text::lower_ascii(c.in), c.lower);
+    }
+}
+
+TEST(AsciiCase, EqualIgnoringCase) {
+    EXPECT_TRUE(text::equal_ignoring_case("twbrowse", "TWBrowse"));
+    EXPECT_TRUE(text::equal_ignoring_case("", ""));
+    EXPECT_FALSE(text::equal_ignoring_case("MICI", "MICI "));
+    EXPECT_FALSE(text::equal_ignoring_case("MICI", "MICO"));
+    EXPECT_FALSE(text::equal_ignoring_case("è", "È"));
+    // "@" and "`" sit one below "A" and "a": no fold by a blind +32.
+    EXPECT_FALSE(text::equal_ignoring_case("@", "`"));
+    EXPECT_FALSE(text::equal_ignoring_case("[", "{"));
 }
 
 TEST(Length, CountsCharactersNotBytes) {

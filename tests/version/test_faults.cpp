@@ -12,7 +12,7 @@
 
 #include "version_fixture.h"
 
-namespace versione_test {
+namespace version_test {
 namespace {
 
 const auto kBuilt = utc(2026, 3, 10, 14, 25, 36);
@@ -54,7 +54,7 @@ TEST_F(VersionTest, TableThatCannotBeCreatedReachesTheHandler) {
     const std::string nowhere = dir + "no/such/dir/";
 
     BoxCatcher catcher;
-    versione::versione_in(exe, std::nullopt, nowhere);
+    version::versione_in(exe, std::nullopt, nowhere);
     EXPECT_TRUE(table::open_areas().empty());
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].operation, "DBCREATE");
@@ -167,7 +167,7 @@ TEST_F(VersionTest, UnlistableFolderKeepsTheStoredVersion) {
             out << " error " << e.subcode;
             return fault::Answer::Default;
         });
-        out << versione::versione_in(exe, std::nullopt, dir);
+        out << version::versione_in(exe, std::nullopt, dir);
         const std::string text = out.str();
         (void)!::write(report[1], text.data(), text.size());
         ::_exit(0);
@@ -193,4 +193,4 @@ TEST_F(VersionTest, UnlistableFolderKeepsTheStoredVersion) {
 }
 
 }  // namespace
-}  // namespace versione_test
+}  // namespace version_test

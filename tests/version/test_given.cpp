@@ -3,7 +3,7 @@
 // form "NN.NNx", stored unchanged otherwise, and never advanced.
 #include "version_fixture.h"
 
-namespace versione_test {
+namespace version_test {
 namespace {
 
 const auto kBuilt = utc(2026, 3, 10, 14, 25, 36);
@@ -114,4 +114,4 @@ TEST_F(VersionTest, GivenVersionOnATableWithoutRecordsStoresNothing) {
 }
 
 }  // namespace
-}  // namespace versione_test
+}  // namespace version_test

@@ -3,7 +3,7 @@
 // executable's stamp as it was kept, and with the stamp changed.
 #include "version_fixture.h"
 
-namespace versione_test {
+namespace version_test {
 namespace {
 
 struct Progression {
@@ -109,4 +109,4 @@ TEST_F(VersionTest, EitherPartOfTheStampCountsInEitherDirection) {
 }
 
 }  // namespace
-}  // namespace versione_test
+}  // namespace version_test

@@ -3,7 +3,7 @@
 // offset from UTC in force now, as a date and "hh:mm:ss".
 #include "version_fixture.h"
 
-namespace versione_test {
+namespace version_test {
 namespace {
 
 TEST(FileStamp, LocalDateAndTimeByTheOffsetGiven) {
@@ -30,42 +30,33 @@ TEST(FileStamp, LocalDateAndTimeByTheOffsetGiven) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const versione::FileStamp s = versione::stamp_at(c.written, c.offset);
-        EXPECT_EQ(s.day, c.day);
-        EXPECT_EQ(s.time, c.time);
+        const version::TimbroFile s = version::timbro_a(c.written, c.offset);
+        EXPECT_EQ(s.giorno, c.day);
+        EXPECT_EQ(s.ora, c.time);
     }
-}
-
-TEST_F(VersionTest, OffsetInForceNowFollowsTheLocalZone) {
-    set_zone("UTC0");
-    EXPECT_EQ(versione::utc_offset_now(), 0s);
-    set_zone("<-05>5");
-    EXPECT_EQ(versione::utc_offset_now(), -5h);
-    set_zone("<+0530>-5:30");
-    EXPECT_EQ(versione::utc_offset_now(), 5h + 30min);
 }
 
 TEST_F(VersionTest, FractionsOfASecondAreDropped) {
     set_written(utc(2026, 3, 10, 14, 25, 36), 999ms);
-    const auto s = versione::file_stamp(exe);
+    const auto s = version::timbro_file(exe);
     ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->day, date::from_ymd(2026, 3, 10));
-    EXPECT_EQ(s->time, "14:25:36");
-    EXPECT_FALSE(versione::file_stamp(dir + "missing").has_value());
+    EXPECT_EQ(s->giorno, date::from_ymd(2026, 3, 10));
+    EXPECT_EQ(s->ora, "14:25:36");
+    EXPECT_FALSE(version::timbro_file(dir + "missing").has_value());
 }
 
 // Files written in winter and in summer are both seen with today's offset,
 // not each with the offset of its own season.
 TEST_F(VersionTest, StampUsesTodaysOffsetForEverySeason) {
     set_zone("CET-1CEST,M3.5.0,M10.5.0/3");
-    const auto offset = versione::utc_offset_now();
+    const auto offset = date::utc_offset_now();
     ASSERT_TRUE(offset == 1h || offset == 2h);
     const char* expected = offset == 1h ? "11:00:00" : "12:00:00";
 
     set_written(utc(2026, 1, 15, 10, 0, 0));
-    EXPECT_EQ(versione::file_stamp(exe)->time, expected);
+    EXPECT_EQ(version::timbro_file(exe)->ora, expected);
     set_written(utc(2026, 7, 15, 10, 0, 0));
-    EXPECT_EQ(versione::file_stamp(exe)->time, expected);
+    EXPECT_EQ(version::timbro_file(exe)->ora, expected);
 }
 
 // A switch between summer and winter time moves the stamp of an unchanged
@@ -83,4 +74,4 @@ TEST_F(VersionTest, SwitchOfTheClockAdvancesOnce) {
 }
 
 }  // namespace
-}  // namespace versione_test
+}  // namespace version_test

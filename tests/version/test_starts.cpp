@@ -3,7 +3,7 @@
 // tables, and the executable that is missing.
 #include "version_fixture.h"
 
-namespace versione_test {
+namespace version_test {
 namespace {
 
 const auto kBuilt = utc(2026, 3, 10, 14, 25, 36);
@@ -29,7 +29,7 @@ TEST_F(VersionTest, FirstStartCreatesTheTableWithTheFirstVersion) {
 TEST_F(VersionTest, TableDirectoryWorksWithoutItsTrailingSeparator) {
     set_written(kBuilt);
     const std::string bare = dir.substr(0, dir.size() - 1);
-    EXPECT_EQ(versione::versione_in(exe, std::nullopt, bare), " v1.00a");
+    EXPECT_EQ(version::versione_in(exe, std::nullopt, bare), " v1.00a");
     EXPECT_EQ(stored().ver, " 1.00a");
     EXPECT_TRUE(table::open_areas().empty());
 }
@@ -167,4 +167,4 @@ TEST_F(VersionTest, MissingExecutableIsReportedAndTouchesNoFile) {
 }
 
 }  // namespace
-}  // namespace versione_test
+}  // namespace version_test

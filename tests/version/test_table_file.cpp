@@ -7,7 +7,7 @@
 #include "platform/kit/shell.h"
 #include "version_fixture.h"
 
-namespace versione_test {
+namespace version_test {
 namespace {
 
 std::string descriptor(const char* name, char type, int width) {
@@ -72,7 +72,7 @@ TEST_F(VersionTest, VersioneWritesTheTableBesideTheRunningExecutable) {
     std::string result;
     {
         BoxCatcher catcher;
-        result = versione::VERSIONE(exe);
+        result = version::VERSIONE(exe);
         EXPECT_TRUE(catcher.boxes.empty());
     }
     const std::string bytes = bytes_of(beside);
@@ -86,4 +86,4 @@ TEST_F(VersionTest, VersioneWritesTheTableBesideTheRunningExecutable) {
 }
 
 }  // namespace
-}  // namespace versione_test
+}  // namespace version_test

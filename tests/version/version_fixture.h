@@ -27,7 +27,7 @@
 #include "platform/table/engine.h"
 #include "version/versione.h"
 
-namespace versione_test {
+namespace version_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -109,7 +109,7 @@ class VersionTest : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         dir = dir_.path().toStdString() + "/";
         exe = dir + "felimetro";
-        table_file = dir + versione::kTableName;
+        table_file = dir + version::kNomeTabella;
         previous_tz_ = qgetenv("TZ");
         had_tz_ = qEnvironmentVariableIsSet("TZ");
         set_zone("UTC0");
@@ -151,7 +151,7 @@ class VersionTest : public ::testing::Test {
     std::string start_with(const std::string& executable,
                            const std::optional<std::string>& version) {
         BoxCatcher catcher;
-        std::string result = versione::versione_in(executable, version, dir);
+        std::string result = version::versione_in(executable, version, dir);
         boxes.insert(boxes.end(), catcher.boxes.begin(), catcher.boxes.end());
         EXPECT_TRUE(table::open_areas().empty()) << "the version table was left open";
         return result;
@@ -199,4 +199,4 @@ class VersionTest : public ::testing::Test {
     fault::Handler previous_handler_;
 };
 
-}  // namespace versione_test
+}  // namespace version_test

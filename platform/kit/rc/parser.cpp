@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/kit/rc/parser.h"
 
-#include "platform/kit/rc/ascii.h"
 #include "platform/kit/rc/lexer.h"
+#include "platform/text/text.h"
 
 namespace kit {
 
@@ -69,7 +69,7 @@ class Parser {
     void advance() { tok_ = lex_.next(); }
 
     bool is_ident(std::string_view word) const {
-        return tok_.kind == Token::Kind::Ident && ascii_iequals(tok_.text, word);
+        return tok_.kind == Token::Kind::Ident && text::equal_ignoring_case(tok_.text, word);
     }
     bool is_punct(char c) const { return tok_.kind == Token::Kind::Punct && tok_.text[0] == c; }
     void expect_comma() {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/kit/rc/ascii.h"
+#include "platform/text/text.h"
 
 namespace kit {
 
@@ -81,7 +81,7 @@ const std::map<std::string, Style, std::less<>>& style_table() {
 
 std::optional<Style> style_value(std::string_view name) {
     const auto& table = style_table();
-    auto it = table.find(ascii_upper(name));
+    auto it = table.find(text::upper_ascii(name));
     if (it == table.end()) return std::nullopt;
     return it->second;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/kit/rc/template.h"
 
-#include "platform/kit/rc/ascii.h"
+#include "platform/text/text.h"
 
 namespace kit {
 
@@ -10,7 +10,7 @@ namespace {
 template <class T>
 const T* find_by_name(const std::vector<T>& items, std::string_view name) {
     for (const T& item : items) {
-        if (ascii_iequals(item.name, name)) return &item;
+        if (text::equal_ignoring_case(item.name, name)) return &item;
     }
     return nullptr;
 }
