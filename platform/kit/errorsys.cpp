@@ -2,11 +2,11 @@
 #include "platform/kit/errorsys.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/date/date.h"
 #include "platform/fault/callstack.h"
 #include "platform/kit/errordialog.h"
 #include "platform/kit/errorlog.h"
@@ -28,12 +28,6 @@ bool quitting = false;
     std::exit(1);
 }
 
-std::string now_text() {
-    return QDateTime::currentDateTime()
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-        .toStdString();
-}
-
 }  // namespace
 
 void ERRORSYS() { fault::set_handler(handle_error); }
@@ -43,7 +37,7 @@ fault::Answer handle_error(const fault::Error& error) {
 
     ErrorReport report;
     report.error = error;
-    report.when = now_text();
+    report.when = date::now_text();
     report.program = GETMODULEFILENAME(GETINSTANCE());
     report.call_stack = fault::call_stack();
     report.areas = table::open_areas();

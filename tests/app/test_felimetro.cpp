@@ -40,6 +40,7 @@
 #include "platform/kit/font.h"
 #include "platform/kit/shell.h"
 #include "platform/table/engine.h"
+#include "support/workspace.h"
 
 namespace {
 
@@ -123,44 +124,35 @@ void pick_with_mouse(QComboBox* combo, int row) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 2000));
 }
 
-class FelimetroTest : public ::testing::Test {
+class FelimetroTest : public felimetro_test::Workspace {
   protected:
     void SetUp() override {
-        previous_dir_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "felimetro-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        Workspace::SetUp();
         // Every start writes the version table beside the running program,
         // this test program: each test starts without one and leaves none.
         fs::remove(version_table());
-        language_ = table::language();
-        epoch_ = date::epoch();
-        century_ = date::century();
         date::set_clock([this] {
             ++clock_reads_;
             return oggi_;
         });
         kit::set_shell_sink(
             [this](const kit::ShellRequest& request) { shell_.push_back(request); });
-        previous_handler_ = fault::set_handler([this](const fault::Error& error) {
-            errors_.push_back(error.operation + ": " + error.description + " " + error.filename);
-            return fault::Answer::Default;
-        });
     }
 
     void TearDown() override {
-        table::DBCLOSEALL();
-        fault::set_handler(previous_handler_);
         kit::set_shell_sink({});
-        date::set_clock({});
-        date::set_epoch(epoch_);
-        date::set_century(century_);
-        table::set_language(language_);
-        fs::current_path(previous_dir_);
+        Workspace::TearDown();
         std::error_code ignored;
-        fs::remove_all(dir_, ignored);
         fs::remove(version_table(), ignored);
+    }
+
+    // The errors raised, as "operation: description file".
+    std::vector<std::string> error_texts() const {
+        std::vector<std::string> out;
+        for (const fault::Error& e : recorder_.errors) {
+            out.push_back(e.operation + ": " + e.description + " " + e.filename);
+        }
+        return out;
     }
 
     static fs::path version_table() {
@@ -177,7 +169,7 @@ class FelimetroTest : public ::testing::Test {
             table::field_put("MICI", "DATA", gatto.nascita);
         }
         table::DBCLOSEAREA();
-        ASSERT_TRUE(errors_.empty());
+        ASSERT_TRUE(recorder_.errors.empty());
     }
 
     // Runs FELIMETRO(). Once the main dialog is up and active, `scenario`
@@ -240,17 +232,10 @@ class FelimetroTest : public ::testing::Test {
     }
     static QStringList empty_lines() { return {QString(), QString(), QString()}; }
 
-    fs::path previous_dir_;
-    fs::path dir_;
-    std::string language_;
-    int epoch_ = 0;
-    bool century_ = false;
-    fault::Handler previous_handler_;
-
+    const fs::path& dir_ = dir();
     date::Date oggi_ = kOggi;
     int clock_reads_ = 0;
     std::vector<kit::ShellRequest> shell_;
-    std::vector<std::string> errors_;
     std::vector<Box> boxes_;
 };
 
@@ -272,7 +257,7 @@ TEST_F(FelimetroTest, FirstRunShowsTheNoticeThenAnEmptyChooserAndCreatesBothFile
     EXPECT_EQ(shown_lines, empty_lines());
     EXPECT_TRUE(exists_any_case(dir_, "MICI.DBF"));
     EXPECT_TRUE(exists_any_case(dir_, "MICI.NTX"));
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(error_texts(), std::vector<std::string>{});
 
     // The next start finds the files and shows no notice.
     boxes_.clear();
@@ -333,8 +318,8 @@ TEST_F(FelimetroTest, TheNoticeWantsBothFilesMissing) {
         } else {
             EXPECT_EQ(items, QStringList{"Birba"});
         }
-        EXPECT_TRUE(errors_.empty()) << errors_.front();
-        errors_.clear();
+        EXPECT_EQ(error_texts(), std::vector<std::string>{});
+        recorder_.take();
     }
 }
 
@@ -708,7 +693,7 @@ TEST_F(FelimetroTest, TheTitleCarriesTheVersionThatAdvancesWithTheExecutable) {
     run(read_title);
     fs::last_write_time(exe, built);
     EXPECT_EQ(titolo, nome + " v1.00b" + coda);
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(error_texts(), std::vector<std::string>{});
 }
 
 // ---- the title and the address's parts ----------------------------------------

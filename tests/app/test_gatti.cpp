@@ -16,6 +16,7 @@
 #include "platform/fault/callstack.h"
 #include "platform/fault/fault.h"
 #include "platform/table/engine.h"
+#include "support/workspace.h"
 
 namespace app {
 namespace {
@@ -27,29 +28,8 @@ std::vector<unsigned char> bytes_of(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Gatti : public ::testing::Test {
+class Gatti : public felimetro_test::Workspace {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/felimetro-gatti-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        date::set_clock([] { return date::from_ymd(2026, 12, 15); });
-        previous_handler_ = fault::set_handler([this](const fault::Error& e) {
-            errors_.push_back(e);
-            stacks_.push_back(fault::call_stack());
-            return fault::Answer::Default;
-        });
-    }
-    void TearDown() override {
-        table::DBCLOSEALL();
-        fault::set_handler(previous_handler_);
-        date::set_clock({});
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
     // Writes the cats into a new cat table, in record order; `deleted`
     // marks records (1-based) as deleted.
     void store(const std::vector<Gatto>& cats, std::vector<long> deleted = {}) {
@@ -73,11 +53,8 @@ class Gatti : public ::testing::Test {
         return out;
     }
 
-    fs::path dir_;
-    fs::path previous_;
-    fault::Handler previous_handler_;
-    std::vector<fault::Error> errors_;
-    std::vector<std::vector<std::string>> stacks_;  // the call stack at each error
+    std::vector<fault::Error>& errors_ = recorder_.errors;
+    std::vector<std::vector<std::string>>& stacks_ = recorder_.stacks;  // at each error
 };
 
 TEST_F(Gatti, FirstStartCreatesTheEmptyTableAndTheIndex) {

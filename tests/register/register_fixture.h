@@ -22,14 +22,15 @@
 #include <string>
 #include <vector>
 
-#include "app/tcbug.h"
 #include "kit/modal_answer.h"
 #include "platform/date/date.h"
 #include "platform/fault/fault.h"
+#include "platform/kit/browse.h"
 #include "platform/kit/browseview.h"
 #include "platform/table/engine.h"
 #include "platform/text/text.h"
 #include "register/dati.h"
+#include "support/workspace.h"
 
 namespace register_test {
 
@@ -257,36 +258,19 @@ inline void run_register(const std::function<void(RegisterUi&)>& script) {
 
 // Each test in a fresh, empty working directory, with today fixed at
 // 15-12-2026 and the start-up's settings (Italian, "dd-mm-yy", epoch 1980).
-class RegisterTest : public ::testing::Test {
+class RegisterTest : public felimetro_test::Workspace {
   protected:
     static void SetUpTestSuite() {
-        // The start-up's warm-up: the grid's window class becomes known.
-        app::TCBUG();
+        // What the start-up's warm-up leaves: the grid's window class known,
+        // as constructing a grid makes it.
+        kit::TWBrowse::New(0, 0, 0, 0)->End();
     }
 
     void SetUp() override {
-        old_dir_ = fs::current_path();
-        char tmpl[] = "/tmp/felimetro-register-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
-        date::set_clock([] { return date::from_ymd(2026, 12, 15); });
+        Workspace::SetUp();
         date::set_century(false);
         date::set_epoch(1980);
         table::set_language("IT");
-        previous_handler_ = fault::set_handler([this](const fault::Error& e) {
-            errors_.push_back(e);
-            return fault::Answer::Default;
-        });
-    }
-
-    void TearDown() override {
-        table::DBCLOSEALL();
-        fault::set_handler(previous_handler_);
-        date::set_clock({});
-        fs::current_path(old_dir_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     std::vector<std::string> error_texts() const {
@@ -295,10 +279,8 @@ class RegisterTest : public ::testing::Test {
         return out;
     }
 
-    fs::path old_dir_;
-    fs::path dir_;
-    std::vector<fault::Error> errors_;
-    fault::Handler previous_handler_;
+    const fs::path& dir_ = dir();
+    std::vector<fault::Error>& errors_ = recorder_.errors;
 };
 
 }  // namespace register_test

@@ -18,6 +18,7 @@
 #include "platform/date/date.h"
 #include "platform/table/engine.h"
 #include "support/scripted_handler.h"
+#include "support/workspace.h"
 
 namespace table_test {
 
@@ -29,34 +30,13 @@ using fault::Answer;
 using fault::Error;
 using felimetro_test::ScriptedHandler;
 
-// Runs each test in an empty temporary working directory, with "today"
-// fixed at 15 December 2026 and the engine in English; every area is
-// closed afterwards.
-class EngineTest : public ::testing::Test {
+// The engine's tests run in English.
+class EngineTest : public felimetro_test::Workspace {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/felimetro-table-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-        date::set_clock([] { return date::from_ymd(2026, 12, 15); });
+        Workspace::SetUp();
         table::set_language("EN");
     }
-    void TearDown() override {
-        table::DBCLOSEALL();
-        date::set_clock({});
-        table::set_language("EN");
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::all, ec);
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
-
-  private:
-    fs::path dir_;
-    fs::path previous_;
 };
 
 inline std::vector<std::uint8_t> read_file(const fs::path& p) {

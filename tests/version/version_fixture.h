@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +24,7 @@
 #include "platform/fault/callstack.h"
 #include "platform/fault/fault.h"
 #include "platform/table/engine.h"
+#include "support/workspace.h"
 #include "version/versione.h"
 
 namespace version_test {
@@ -103,31 +103,26 @@ inline std::uint32_t le32(const std::string& b, std::size_t at) {
 inline const std::vector<table::FieldSpec> kVersionFields = {
     {"VER", 'C', 6, 0}, {"DAT", 'D', 8, 0}, {"UHR", 'C', 8, 0}};
 
-class VersionTest : public ::testing::Test {
+class VersionTest : public felimetro_test::Workspace {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        dir = dir_.path().toStdString() + "/";
+        Workspace::SetUp();
+        dir = Workspace::dir().string() + "/";
         exe = dir + "felimetro";
         table_file = dir + version::kNomeTabella;
         previous_tz_ = qgetenv("TZ");
         had_tz_ = qEnvironmentVariableIsSet("TZ");
         set_zone("UTC0");
-        previous_handler_ = fault::set_handler([this](const fault::Error& e) {
-            errors.push_back(e);
-            stacks.push_back(fault::call_stack());
-            return fault::Answer::Default;
-        });
         write_executable("first build");
     }
 
     void TearDown() override {
-        fault::set_handler(previous_handler_);
         if (had_tz_) {
             qputenv("TZ", previous_tz_);
         } else {
             qunsetenv("TZ");
         }
+        Workspace::TearDown();
     }
 
     // The local time zone, as a TZ rule ("UTC0", "<+01>-1", ...).
@@ -185,18 +180,16 @@ class VersionTest : public ::testing::Test {
         return s;
     }
 
-    QTemporaryDir dir_;
     std::string dir;         // with its trailing "/"
     std::string exe;         // the stand-in executable
     std::string table_file;  // dir + "VERSI.ONE"
     std::vector<Box> boxes;
-    std::vector<fault::Error> errors;
-    std::vector<std::vector<std::string>> stacks;  // the call stack at each error
+    std::vector<fault::Error>& errors = recorder_.errors;
+    std::vector<std::vector<std::string>>& stacks = recorder_.stacks;  // at each error
 
   private:
     QByteArray previous_tz_;
     bool had_tz_ = false;
-    fault::Handler previous_handler_;
 };
 
 }  // namespace version_test

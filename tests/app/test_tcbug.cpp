@@ -3,11 +3,13 @@
 // nothing else) and what the register meets without it.
 #include <cstdlib>
 
+#include "app/tcbug.h"
 #include "platform/kit/classregistry.h"
-#include "register_fixture.h"
+#include "register/register_fixture.h"
 #include "support/scripted_handler.h"
 
-namespace register_test {
+namespace app_test {
+using namespace register_test;
 namespace {
 
 using Warmup = RegisterTest;
@@ -73,4 +75,4 @@ TEST(WarmupDeathTest, WithoutItTheRegisterCannotBeCreated) {
 }
 
 }  // namespace
-}  // namespace register_test
+}  // namespace app_test

@@ -6,9 +6,10 @@
 
 #include "app/felimetro.h"
 #include "platform/kit/shell.h"
-#include "register_fixture.h"
+#include "register/register_fixture.h"
 
-namespace register_test {
+namespace app_test {
+using namespace register_test;
 namespace {
 
 using Restart = RegisterTest;
@@ -58,4 +59,4 @@ TEST_F(Restart, EveryWayOutOfTheRegisterRestartsTheProgram) {
 }
 
 }  // namespace
-}  // namespace register_test
+}  // namespace app_test
