@@ -4,70 +4,24 @@
 // into memory, sort its keys (name bytes, then record number) with
 // std::sort, and walk them into the list of trimmed names and dates.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/gatti.h"
 #include "platform/date/date.h"
-#include "platform/table/engine.h"
 #include "platform/text/text.h"
+#include "support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A directory holding MICI.DBF (and, after the first load, MICI.NTX) with n
-// cats of varied names and dates.
-const fs::path& table_of(int n) {
-    static std::map<int, fs::path> made;
-    auto it = made.find(n);
-    if (it != made.end()) return it->second;
-    const fs::path dir = fs::temp_directory_path() / ("felimetro-bench-" + std::to_string(n) + "-" +
-                                                      std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir);
-    app::crea_tabella_gatti();
-    table::DBUSEAREA(true, "", "MICI", "MICI");
-    unsigned seed = 12345;
-    for (int i = 0; i < n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        std::string name;
-        const int len = 3 + static_cast<int>((seed >> 16) % 12);
-        for (int k = 0; k < len; ++k) {
-            seed = seed * 1103515245u + 12345u;
-            const char c = static_cast<char>((k == 0 ? 'A' : 'a') + (seed >> 16) % 26);
-            name += c;
-        }
-        table::DBAPPEND();
-        table::field_put("MICI", "NOME", name);
-        table::field_put("MICI", "DATA", date::from_ymd(1990 + i % 30, 1 + i % 12, 1 + i % 28));
-    }
-    table::with_alias("MICI", [] { table::DBCLOSEAREA(); });
-    app::CARICA_GATTI();  // creates the index
-    fs::current_path(previous);
-    return made.emplace(n, dir).first->second;
-}
-
-class InDirectory {
-  public:
-    explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) {
-        fs::current_path(dir);
-    }
-    ~InDirectory() { fs::current_path(previous_); }
-
-  private:
-    fs::path previous_;
-};
+using bench::InDirectory;
+using bench::table_of;
 
 void BM_CaricaGatti(benchmark::State& state) {
     const InDirectory in(table_of(static_cast<int>(state.range(0))));
@@ -126,43 +80,23 @@ BENCHMARK(BM_Baseline)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
-// Prints the usual table, then CARICA_GATTI's time over the baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            // "BM_CaricaGatti/100000/min_time:2.000" -> "BM_CaricaGatti/100000"
-            std::string name = r.benchmark_name();
-            const auto first = name.find('/');
-            const auto second = first == std::string::npos ? first : name.find('/', first + 1);
-            if (second != std::string::npos) name.resize(second);
-            times_[name] = r.GetAdjustedRealTime();
-        }
+// CARICA_GATTI's time over the baseline's, at each size.
+void print_ratios(const bench::Times& times) {
+    for (const char* n : {"1000", "10000", "100000"}) {
+        const auto a = times.find(std::string("BM_CaricaGatti/") + n);
+        const auto b = times.find(std::string("BM_Baseline/") + n);
+        if (a == times.end() || b == times.end() || b->second <= 0) continue;
+        std::printf("ratio CARICA_GATTI / baseline at %6s cats: %.2f\n", n, a->second / b->second);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* n : {"1000", "10000", "100000"}) {
-            const auto a = times_.find(std::string("BM_CaricaGatti/") + n);
-            const auto b = times_.find(std::string("BM_Baseline/") + n);
-            if (a == times_.end() || b == times_.end() || b->second <= 0) continue;
-            std::printf("ratio CARICA_GATTI / baseline at %6s cats: %.2f\n", n,
-                        a->second / b->second);
-        }
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter(print_ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (int n : {1000, 10000, 100000}) fs::remove_all(table_of(n));
+    bench::remove_tables();
     return 0;
 }

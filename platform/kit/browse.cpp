@@ -97,15 +97,6 @@ std::shared_ptr<TCColumn> TWBrowse::column(int position) const {
     return columns_[position - 1];
 }
 
-int TWBrowse::column_width_px(int position) const {
-    return view() ? view()->column_width(position - 1) : 0;
-}
-int TWBrowse::column_left_px(int position) const {
-    return view() ? view()->column_left(position - 1) : 0;
-}
-int TWBrowse::header_height_px() const { return view() ? view()->header_height() : 0; }
-int TWBrowse::row_height_px() const { return view() ? view()->row_height() : 0; }
-
 void TWBrowse::Refresh() {
     if (BrowseView* v = view()) v->refresh();
 }

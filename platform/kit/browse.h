@@ -77,12 +77,6 @@ class TWBrowse : public TControl {
     // Number of columns and the column at a position (1-based, display order).
     int column_count() const;
     std::shared_ptr<TCColumn> column(int position) const;
-    // A column's width as drawn and its left edge, in the grid's pixels.
-    int column_width_px(int position) const;
-    int column_left_px(int position) const;
-    // Height of the header row and of a data row, in pixels.
-    int header_height_px() const;
-    int row_height_px() const;
 
     // Marks the grid for drawing anew from the table; moves neither the
     // record pointer nor the highlighted row's position.

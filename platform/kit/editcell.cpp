@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "platform/date/date.h"
-#include "platform/fault/fault.h"
-#include "platform/kit/areascope.h"
 #include "platform/kit/browse.h"
 #include "platform/kit/browseview.h"
 #include "platform/kit/msgbox.h"
@@ -101,23 +99,6 @@ class CellEditor : public QDialog {
     std::optional<table::Value> accepted_;
 };
 
-// Runs the closure's store with every engine error answered "default" and
-// every exception caught; true when the store went through.
-bool guarded_store(const TCColumn& column, const table::Value& value) {
-    bool failed = false;
-    fault::Handler previous = fault::set_handler([&failed](const fault::Error&) {
-        failed = true;
-        return fault::Answer::Default;
-    });
-    try {
-        column.data(value);
-    } catch (...) {
-        failed = true;
-    }
-    fault::set_handler(std::move(previous));
-    return !failed;
-}
-
 }  // namespace
 
 void EDITCELL(TWBrowse& grid, int /*y*/, int x) {
@@ -130,14 +111,12 @@ void EDITCELL(TWBrowse& grid, int /*y*/, int x) {
 
     // 2. The cell's present value; with no record there is nothing to hold
     // what is typed.
+    RecordCursor& cursor = view->cursor();
     table::Value value = std::string();
     bool has_record = false;
-    {
-        AreaScope scope(view->area());
-        if (!table::ALIAS().empty()) {
-            value = column->data(std::nullopt);
-            has_record = !table::EOF_();
-        }
+    if (cursor.open()) {
+        value = cursor.read(*column);
+        has_record = !cursor.at_end();
     }
 
     // 3. The editor over the cell of the highlighted row.
@@ -151,13 +130,8 @@ void EDITCELL(TWBrowse& grid, int /*y*/, int x) {
     }
 
     // 4. Store what Enter accepted.
-    if (accepted && has_record) {
-        bool stored = false;
-        {
-            AreaScope scope(view->area());
-            stored = guarded_store(*column, *accepted);
-        }
-        if (!stored) ALERT("Write Error, Operation Cancelled", {"&OK"}, "Attention");
+    if (accepted && has_record && !cursor.write(*column, *accepted)) {
+        ALERT("Write Error, Operation Cancelled", {"&OK"}, "Attention");
     }
 
     // 5. Count, draw and focus anew.
