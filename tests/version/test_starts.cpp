@@ -97,42 +97,40 @@ TEST_F(VersionTest, CopyWithTheSameDateAndSecondAdvancesNothing) {
     EXPECT_EQ(stored().ver, " 1.00a");
 }
 
-TEST_F(VersionTest, BlankVersionWithThePresentStampStartsAgainAtFirst) {
-    seed("      ", date::from_ymd(2026, 3, 10), "14:25:36");
-    set_written(kBuilt);
-    EXPECT_EQ(start(), " v1.00a");
-    EXPECT_EQ(stored().ver, " 1.00a");
-}
-
-TEST_F(VersionTest, BlankVersionWithAnotherStampIsResetAndAdvanced) {
-    seed("      ", date::from_ymd(2026, 1, 2), "03:04:05");
-    set_written(kBuilt);
-    EXPECT_EQ(start(), " v1.00b");
-    const Stored s = stored();
-    EXPECT_EQ(s.records, 1u);
-    EXPECT_EQ(s.ver, " 1.00b");
-    EXPECT_EQ(s.dat, "20260310");
-    EXPECT_EQ(s.uhr, "14:25:36");
-}
-
-TEST_F(VersionTest, ResetKeepsOneRecordOfSeveral) {
-    seed("      ", date::from_ymd(2026, 3, 10), "14:25:36", 3);
-    set_written(kBuilt);
-    EXPECT_EQ(start(), " v1.00a");
-    const Stored s = stored();
-    EXPECT_EQ(s.records, 1u);
-    EXPECT_EQ(bytes_of(table_file).size(), 130u + 23u + 1u);
-}
-
-TEST_F(VersionTest, TableWithoutRecordsIsResetAndAdvanced) {
-    seed("", date::kEmpty, "", 0);
-    set_written(kBuilt);
-    EXPECT_EQ(start(), " v1.00b");
-    const Stored s = stored();
-    EXPECT_EQ(s.records, 1u);
-    EXPECT_EQ(s.ver, " 1.00b");
-    EXPECT_EQ(s.dat, "20260310");
-    EXPECT_EQ(s.uhr, "14:25:36");
+// A table whose version is blank, or that has no record, is reset to one
+// record with the first version; a stamp other than the present one then
+// advances it once.
+TEST_F(VersionTest, BlankOrEmptyTablesAreResetToOneRecord) {
+    struct Case {
+        const char* what;
+        const char* ver;
+        date::Date dat;
+        const char* uhr;
+        int records;
+        const char* result;
+        std::uint32_t size;  // of the file afterwards
+    };
+    const Case cases[] = {
+        {"blank version, present stamp", "      ", date::from_ymd(2026, 3, 10), "14:25:36", 1,
+         " v1.00a", 130 + 23 + 1},
+        {"blank version, another stamp", "      ", date::from_ymd(2026, 1, 2), "03:04:05", 1,
+         " v1.00b", 130 + 23 + 1},
+        {"three blank records, present stamp", "      ", date::from_ymd(2026, 3, 10), "14:25:36", 3,
+         " v1.00a", 130 + 23 + 1},
+        {"no record at all", "", date::kEmpty, "", 0, " v1.00b", 130 + 23 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seed(c.ver, c.dat, c.uhr, c.records);
+        set_written(kBuilt);
+        EXPECT_EQ(start(), c.result);
+        const Stored s = stored();
+        EXPECT_EQ(s.records, 1u);
+        EXPECT_EQ(s.ver, " " + std::string(c.result).substr(2));  // " v1.00a" keeps " 1.00a"
+        EXPECT_EQ(s.dat, "20260310");
+        EXPECT_EQ(s.uhr, "14:25:36");
+        EXPECT_EQ(bytes_of(table_file).size(), c.size);
+    }
     EXPECT_TRUE(errors.empty());
 }
 
