@@ -197,19 +197,18 @@ static_assert(numerate_in_ordine(), "the rows are numbered 1 to 104 in order");
 
 }  // namespace
 
-std::string ANNI_UMANI(long long anni, long long mesi, long long giorni) {
-    for (const Riga& r : kTabella) {
-        if (r.vale(anni, mesi, giorni)) return std::string(r.apertura) + r.testo;
-    }
-    return {};  // not reached: the last row has no condition
-}
-
 std::vector<int> righe_anni_umani(long long anni, long long mesi, long long giorni) {
     std::vector<int> numeri;
     for (const Riga& r : kTabella) {
         if (r.vale(anni, mesi, giorni)) numeri.push_back(r.numero);
     }
     return numeri;
+}
+
+std::string ANNI_UMANI(long long anni, long long mesi, long long giorni) {
+    // The first row that holds; the last row always does.
+    const Riga& r = kTabella[righe_anni_umani(anni, mesi, giorni).front() - 1];
+    return std::string(r.apertura) + r.testo;
 }
 
 }  // namespace app

@@ -12,12 +12,12 @@ namespace app {
 // Number of rows of the table; the last one has no condition.
 inline constexpr int kRigheAnniUmani = 104;
 
-// The text of the first row whose conditions all hold (the last row at the
-// latest): at most 67 characters, or the empty text for the first month.
-std::string ANNI_UMANI(long long anni, long long mesi, long long giorni);
-
 // The numbers (1 to 104, in table order) of every row whose conditions all
 // hold for these values; the last row is always among them.
 std::vector<int> righe_anni_umani(long long anni, long long mesi, long long giorni);
+
+// The text of the first of those rows: at most 67 characters, or the empty
+// text for the first month.
+std::string ANNI_UMANI(long long anni, long long mesi, long long giorni);
 
 }  // namespace app
