@@ -138,7 +138,9 @@ bool ORDLISTADD(const std::string& bag) {
         for (const auto& o : t->orders) {
             if (o->path == path) return std::nullopt;  // already in the list
         }
-        io::remove_leftovers(path);
+        // As for the table: only an opening for exclusive, writable use
+        // clears what a stopped rewrite left behind.
+        if (!t->shared && !t->read_only) io::remove_leftovers(path);
         int err = order->file.open_existing(path, t->read_only);
         if (err == 0) err = order->file.lock(!t->shared);
         if (err != 0) {
