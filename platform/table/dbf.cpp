@@ -174,7 +174,9 @@ ReadResult parse_header(const std::uint8_t* head, std::size_t head_size, std::in
         layout.header_length < static_cast<int>(at) + 1) {
         return ReadResult::BadLengths;
     }
-    if (layout.header_count > record_count(layout, file_length)) return ReadResult::BadLengths;
+    // Tolerated: a header count beyond the records the file holds (a stop
+    // between the count reaching the disk and its record). The count is
+    // taken from the file's length, and a record cut short is none.
     *out = std::move(layout);
     return ReadResult::Ok;
 }

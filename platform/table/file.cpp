@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -62,6 +64,11 @@ int injected(const char* what, const std::string& path) {
 // target: hidden, and never the name of a table or an index.
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kTempDigits = 16;
+
+// Written in place, a file's first bytes go last: a table's header (and an
+// index's) says what the rest holds, so until the rest is there it keeps
+// saying what the old file held, at least as many records as are there.
+constexpr std::size_t kHeadLast = 32;
 
 std::string folder_of(const std::string& path) {
     const std::size_t cut = last_separator(path);
@@ -261,17 +268,102 @@ int File::close() {
     return err;
 }
 
+namespace {
+
+// The file a target name stands for: the file a symbolic link leads to,
+// else the name itself. A dangling link is replaced as it stands, so that
+// nothing is created through it.
+std::string followed(const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    char* real = ::realpath(target.c_str(), nullptr);
+    if (real == nullptr) return target;
+    std::string out(real);
+    ::free(real);
+    return out;
+}
+
+bool is_link(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Whether the folder's entries can be read, which finding a leftover needs.
+bool listable(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// In a folder with the sticky bit, only the owner of a file or of the folder
+// may rename over the file.
+bool sticky_forbids_rename(const std::string& folder, uid_t file_owner) {
+    struct stat dir {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0) {
+        return false;
+    }
+    const uid_t me = ::geteuid();
+    return me != 0 && me != file_owner && me != dir.st_uid;
+}
+
+// Whether the name still leads to the open file.
+bool names_file(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Errors by which a folder or a file refuses what a rename needs; the
+// content then goes in place.
+bool refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+int lock_without_waiting(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+}  // namespace
+
 Replacement::~Replacement() { abandon(); }
 
-int Replacement::begin(const std::string& target) {
+int Replacement::begin(const std::string& target, File& current) {
     abandon();
-    const std::size_t cut = last_separator(target);
-    const std::string folder = target.substr(0, cut);
-    const std::string base = target.substr(cut);
-    // A replaced file keeps its permission bits; a new one gets those of
-    // any new file.
+    current_ = &current;
+    started_ = true;
+    target_ = followed(target);
+    const std::string folder = folder_of(target_);
+    const bool listed = listable(folder);
     struct stat st {};
-    const bool replacing = ::stat(target.c_str(), &st) == 0;
+    const bool exists = current.is_open() && ::fstat(current.fd_, &st) == 0;
+    if (!exists) {
+        // A new file: by rename where a leftover can be found again.
+        way_ = listed || is_link(target) ? Way::Rename : Way::Create;
+        return way_ == Way::Rename ? begin_rename(target_, nullptr) : 0;
+    }
+    const Identity old{static_cast<unsigned>(st.st_uid), static_cast<unsigned>(st.st_gid),
+                       static_cast<unsigned>(st.st_mode & 07777)};
+    if (st.st_nlink > 1 || !listed || sticky_forbids_rename(folder, st.st_uid)) {
+        way_ = Way::InPlace;
+        return 0;
+    }
+    way_ = Way::Rename;
+    const int err = begin_rename(target_, &old);
+    if (refused(err)) {
+        way_ = Way::InPlace;
+        return 0;
+    }
+    return err;
+}
+
+int Replacement::begin_rename(const std::string& real, const Identity* old) {
+    const std::size_t cut = last_separator(real);
+    const std::string folder = real.substr(0, cut);
+    const std::string base = real.substr(cut);
     static std::mt19937_64 generator{std::random_device{}()};
     static constexpr char kHex[] = "0123456789abcdef";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -288,44 +380,179 @@ int Replacement::begin(const std::string& target) {
             if (errno == EEXIST) continue;
             return errno;
         }
+        if (const int fault = injected("create", temp); fault != 0) {
+            ::unlink(temp.c_str());
+            ::close(fd);
+            return fault;
+        }
+        // Another copy's cleanup may take the file between its creation and
+        // this lock; the name is then given up for a fresh one, and the
+        // cleanup removes the file.
+        if (const int err = lock_without_waiting(fd); err != 0 && err != EWOULDBLOCK) {
+            ::unlink(temp.c_str());
+            ::close(fd);
+            return err;
+        } else if (err != 0 || !names_file(fd, temp)) {
+            ::close(fd);
+            continue;
+        }
         file_.fd_ = fd;
         file_.path_ = temp;
         temp_ = temp;
-        target_ = target;
-        int err = file_.lock(true);
-        if (err == 0 && replacing && ::fchmod(fd, st.st_mode & 07777) != 0) err = errno;
-        if (err != 0) abandon();
-        return err;
+        if (old != nullptr) {
+            struct stat mine {};
+            int err = ::fstat(fd, &mine) == 0 ? 0 : errno;
+            if (err == 0 && (mine.st_uid != old->uid || mine.st_gid != old->gid) &&
+                ::fchown(fd, old->uid, old->gid) != 0) {
+                err = errno;
+            }
+            // After the owner, which may clear the set-id bits.
+            if (err == 0 && ::fchmod(fd, old->mode) != 0) err = errno;
+            if (err != 0) {
+                abandon();
+                return err;
+            }
+        }
+        return 0;
     }
     return EEXIST;
 }
 
+int Replacement::write_at(std::int64_t offset, const void* buffer, std::size_t n) {
+    if (!started_) return EBADF;
+    if (way_ == Way::Rename) return file_.write_at(offset, buffer, n);
+    const auto end = static_cast<std::size_t>(offset) + n;
+    if (memory_.size() < end) memory_.resize(end, '\0');
+    std::memcpy(memory_.data() + offset, buffer, n);
+    return 0;
+}
+
 int Replacement::commit() {
+    if (!started_) return EBADF;
+    started_ = false;
+    if (way_ == Way::InPlace) return commit_in_place();
+    if (way_ == Way::Create) return commit_create();
     if (temp_.empty()) return EBADF;
     int err = file_.sync();
     if (err == 0) err = injected("rename", target_);
     if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+    if (refused(err) && err != EROFS && current_->is_open()) {
+        // The folder took the temporary file but refuses the rename: the
+        // content goes in place after all.
+        int got = 0;
+        const std::int64_t length = file_.size(&got);
+        std::string content;
+        std::size_t read = 0;
+        if (got == 0) {
+            content.resize(static_cast<std::size_t>(length));
+            got = file_.read_some(0, content.data(), content.size(), &read);
+        }
+        abandon();
+        if (got != 0 || read != content.size()) return got != 0 ? got : EIO;
+        memory_ = std::move(content);
+        way_ = Way::InPlace;
+        return commit_in_place();
+    }
     if (err != 0) {
         abandon();
         return err;
     }
     temp_.clear();
     file_.path_ = target_;
+    *current_ = std::move(file_);
     sync_folder(folder_of(target_));
     return 0;
 }
 
+int Replacement::commit_in_place() {
+    File& f = *current_;
+    const std::size_t length = memory_.size();
+    const std::size_t head = std::min(kHeadLast, length);
+    int err = 0;
+    if (length > head + 1) err = f.write_at(head, memory_.data() + head, length - head - 1);
+    if (err == 0) err = f.truncate(static_cast<std::int64_t>(length > head ? length - 1 : head));
+    if (err == 0 && length > head) {
+        err = f.write_at(static_cast<std::int64_t>(length - 1), memory_.data() + length - 1, 1);
+    }
+    if (err == 0 && head > 0) err = f.write_at(0, memory_.data(), head);
+    if (err == 0) err = f.sync();
+    std::string().swap(memory_);
+    return err;
+}
+
+int Replacement::commit_create() {
+    const std::string folder = folder_of(target_);
+    File made;
+    int err = 0;
+    // Without a name while it is written, then linked under its name.
+    const int unnamed =
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        made.fd_ = unnamed;
+        made.path_ = target_;
+        err = made.lock(true);
+        if (err == 0) err = made.write_at(0, memory_.data(), memory_.size());
+        if (err == 0) err = made.sync();
+        if (err == 0) err = injected("rename", target_);
+        if (err != 0) {
+            std::string().swap(memory_);
+            return err;  // nothing has the name
+        }
+        const std::string handle = "/proc/self/fd/" + std::to_string(unnamed);
+        if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            std::string().swap(memory_);
+            *current_ = std::move(made);
+            sync_folder(folder);
+            return 0;
+        }
+        err = errno;
+        made.close();
+        if (err == EEXIST || err == ENOSPC || err == EDQUOT) {
+            std::string().swap(memory_);
+            return err;
+        }
+    }
+    // The system makes no unnamed file here: the file is made under its
+    // name, and goes again when its content cannot be written.
+    const int fd =
+        ::open(target_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        err = errno;
+        std::string().swap(memory_);
+        return err;
+    }
+    made.fd_ = fd;
+    made.path_ = target_;
+    err = made.lock(true);
+    if (err == 0) err = made.write_at(0, memory_.data(), memory_.size());
+    if (err == 0) err = made.sync();
+    std::string().swap(memory_);
+    if (err != 0) {
+        made.close();
+        ::unlink(target_.c_str());
+        return err;
+    }
+    *current_ = std::move(made);
+    sync_folder(folder);
+    return 0;
+}
+
 void Replacement::abandon() {
-    if (temp_.empty()) return;
+    std::string().swap(memory_);
+    if (temp_.empty()) {
+        file_.close();
+        return;
+    }
     ::unlink(temp_.c_str());
     file_.close();
     temp_.clear();
 }
 
 void remove_leftovers(const std::string& target) {
-    const std::size_t cut = last_separator(target);
-    const std::string folder = target.substr(0, cut);
-    const std::string wanted = fold(std::string_view(target).substr(cut));
+    const std::string real = followed(target);
+    const std::size_t cut = last_separator(real);
+    const std::string folder = real.substr(0, cut);
+    const std::string wanted = fold(std::string_view(real).substr(cut));
     std::error_code ec;
     for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -336,8 +563,10 @@ void remove_leftovers(const std::string& target) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
-        // Only a regular file that no running replacement holds.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Only a regular file that no running replacement holds, and only
+        // while the name still leads to the file that was locked.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lock_without_waiting(fd) == 0 &&
+            names_file(fd, path)) {
             ::unlink(path.c_str());
         }
         ::close(fd);

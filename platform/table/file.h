@@ -70,53 +70,90 @@ class File {
     std::string path_;
 };
 
-// A file written whole and then put in the place of the target at once, so
-// that a kill or a full disk at any moment leaves either the old file or
-// the complete new one under the target's name, never a part of either.
+// A file written whole and then put in the place of the target, in the way
+// that keeps the target the same file to its user.
 //
-// The new content goes to a temporary file beside the target, created with
-// a fresh name that nothing else has (an existing file or link is never
-// followed or reused) and locked exclusively from its creation on; commit()
-// syncs it, renames it over the target and syncs the folder, and the file
-// stays open and locked under the target's name, so the lock has no gap.
-// Until then the target is untouched; a replacement that does not commit
-// removes its temporary file.
+// By rename, wherever that keeps the file's identity: the new content goes
+// to a temporary file beside the target (beside the file a symbolic link
+// names; the link stays a link), created with a fresh name that nothing else
+// has and locked exclusively from its creation on, with the old file's owner,
+// group and permission bits; commit() syncs it, renames it over the target
+// and syncs the folder. A kill or a full disk at any moment leaves either the
+// old file or the complete new one under the target's name.
+//
+// In place, where a rename would change what the user set up: a file with
+// more than one hard link, an owner or group the new file cannot be given, a
+// folder that refuses the temporary file or the rename, or a folder that
+// cannot be listed (where a leftover could never be found again). The new
+// content is then gathered in memory and written over the old file through
+// the caller's open, locked handle, from its 33rd byte on, cut to its length
+// (the last byte goes after the cut) and synced, its first 32 bytes last: a
+// stop leaves the old header, and every byte of the old file that the new
+// content did not reach yet.
+//
+// A new file in a folder that cannot be listed is made without a name,
+// written and synced, then linked under the target's name, so no stop leaves
+// a part of it behind; where the system cannot do that it is created under
+// its name and removed again when its writing fails.
 class Replacement {
   public:
+    enum class Way { Rename, InPlace, Create };
+
     Replacement() = default;
     ~Replacement();
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
 
-    // Creates the temporary file for the target. 0 or errno.
-    int begin(const std::string& target);
-    // The temporary file, to be written.
-    File& file() { return file_; }
-    // Syncs the file and gives it the target's name. 0 or errno; on an
-    // error the temporary file is gone and the target is as it was.
+    // Starts the new content of the target. `current` is the target as the
+    // caller holds it, open for writing and locked, or a closed File when
+    // there is no target yet. 0 or errno.
+    int begin(const std::string& target, File& current);
+    // Writes part of the new content.
+    int write_at(std::int64_t offset, const void* buffer, std::size_t n);
+    // Puts the new content under the target's name; `current` is then that
+    // file, open and locked. 0 or errno; when the rename way fails, the
+    // target is as it was.
     int commit();
-    // Hands over the committed file, open and locked, under the target's path.
-    File release() { return std::move(file_); }
+    // How the content reaches the name.
+    Way way() const { return way_; }
 
   private:
-    void abandon();
+    // The owner, group and permission bits the new file must have.
+    struct Identity {
+        unsigned uid = 0;
+        unsigned gid = 0;
+        unsigned mode = 0;
+    };
 
+    void abandon();
+    int begin_rename(const std::string& real, const Identity* old);
+    int commit_in_place();
+    int commit_create();
+
+    Way way_ = Way::Rename;
+    File* current_ = nullptr;
     File file_;
-    std::string target_;
+    std::string target_;  // the name the content goes to (a link's target)
     std::string temp_;
+    std::string memory_;  // the content, in place and for a new file
+    bool started_ = false;
 };
 
-// Removes the temporary files that a replacement of the target left behind
-// when it was stopped before its commit. A temporary file that a running
-// replacement holds (it keeps its lock) stays. Does nothing when the folder
-// cannot be listed.
+// Removes the temporary files that a replacement of the target (of the file
+// it names, when it is a symbolic link) left behind when it was stopped
+// before its commit. A temporary file that a running replacement holds, or is
+// about to hold, stays. Does nothing when the folder cannot be listed.
 void remove_leftovers(const std::string& target);
 
 // For fault-injection tests only: when set, the file layer asks it before
 // every write, cut, sync and rename it makes, with what it is about to do
 // ("write", "truncate", "sync", "rename") and the file's path; a nonzero
 // errno (ENOSPC, say) makes that call fail as a full disk would, a write
-// storing only the first half of its bytes. Returns the previous one.
+// storing only the first half of its bytes. It is also asked with "create"
+// right after a temporary file is created and before it is locked, where a
+// test may pause or act as another copy of the program would; a nonzero
+// errno there makes the folder refuse the temporary file. Returns the
+// previous one.
 using WriteFault = std::function<int(const char* what, const std::string& path)>;
 WriteFault set_write_fault(WriteFault fault);
 

@@ -200,7 +200,9 @@ bool DBPACK() {
     if (!writable_or_report(*t, op)) return false;
     // The live records go to a packed copy that then takes the table's
     // place, so a pack stopped at any moment leaves the table before it or
-    // after it: never a record twice, never one lost.
+    // after it: never a record twice, never one lost. Where the table must
+    // stay the same file (see io::Replacement) they are moved down over it
+    // instead, which a stop can leave with some records twice, none lost.
     const bool ok = with_retry([&]() -> std::optional<Error> {
         std::string rec(static_cast<std::size_t>(t->layout.record_length), ' ');
         bool any_deleted = false;

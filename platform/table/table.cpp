@@ -174,16 +174,16 @@ int Table::write_count(std::uint32_t n) {
 int Table::rewrite(bool keep_live) {
     if (read_only) return EROFS;
     io::Replacement replacement;
-    int err = replacement.begin(path);
+    int err = replacement.begin(path, file);
     if (err != 0) return err;
-    io::File& out = replacement.file();
 
-    // The descriptors as they stand, then the records kept, a buffer at a time.
+    // The descriptors as they stand, then the records kept, a buffer at a
+    // time, the end mark and last the header with the new count.
     const auto head_length = static_cast<std::size_t>(layout.header_length);
     const auto length = static_cast<std::size_t>(layout.record_length);
     std::vector<char> buffer(std::max<std::size_t>(head_length, 1 << 20));
     if ((err = read_bytes(0, buffer.data(), head_length)) != 0) return err;
-    if ((err = out.write_at(0, buffer.data(), head_length)) != 0) return err;
+    if ((err = replacement.write_at(0, buffer.data(), head_length)) != 0) return err;
     std::int64_t at = layout.header_length;
     std::uint32_t kept = 0;
     std::size_t filled = 0;
@@ -194,19 +194,30 @@ int Table::rewrite(bool keep_live) {
         ++kept;
         filled += length;
         if (filled == capacity) {
-            if ((err = out.write_at(at, buffer.data(), filled)) != 0) return err;
+            if ((err = replacement.write_at(at, buffer.data(), filled)) != 0) return err;
             at += static_cast<std::int64_t>(filled);
             filled = 0;
         }
     }
     buffer[filled++] = dbf::kEndOfFile;
-    if ((err = out.write_at(at, buffer.data(), filled)) != 0) return err;
+    if ((err = replacement.write_at(at, buffer.data(), filled)) != 0) return err;
     const auto h = dbf::header_bytes(layout, kept, date::today());
-    if ((err = out.write_at(0, h.data(), h.size())) != 0) return err;
-    if ((err = replacement.commit()) != 0) return err;
-
-    file = replacement.release();
+    if ((err = replacement.write_at(0, h.data(), h.size())) != 0) return err;
+    // Written in place, the file holds the new content whether or not the
+    // commit went through to its end: what is cached of it is stale.
     drop_cache();
+    if ((err = replacement.commit()) != 0) {
+        // A rewrite in place that stopped part way has moved records: the
+        // table is what the file now holds, every live record still in it.
+        if (replacement.way() != io::Replacement::Way::Rename) {
+            int size_err = 0;
+            const std::int64_t size = file.size(&size_err);
+            if (size_err == 0) count = dbf::record_count(layout, size);
+            load(0);
+        }
+        return err;
+    }
+
     count = kept;
     layout.header = h;
     layout.header_count = kept;
@@ -294,10 +305,9 @@ int Table::write_order(Order& o) {
         err = o.file.write_at(0, image.data(), ntx::kPageSize);
     } else {
         io::Replacement replacement;
-        err = replacement.begin(o.path);
-        if (err == 0) err = replacement.file().write_at(0, image.data(), image.size());
+        err = replacement.begin(o.path, o.file);
+        if (err == 0) err = replacement.write_at(0, image.data(), image.size());
         if (err == 0) err = replacement.commit();
-        if (err == 0) o.file = replacement.release();
     }
     if (err != 0) return err;
     o.header.version = static_cast<std::uint16_t>(o.header.version + 1);

@@ -63,8 +63,7 @@ class Table {
     // Writes the header's record count alone.
     int write_count(std::uint32_t n);
     // Writes the table anew in place of its file, keeping the records not
-    // marked deleted (none with keep_live false); the file is replaced at
-    // once, so a stop at any moment leaves the table before or after.
+    // marked deleted (none with keep_live false), by io::Replacement.
     int rewrite(bool keep_live);
 
     // Fills the order's keys from the records and sorts them.

@@ -221,10 +221,10 @@ bool DBCREATE(const std::string& file, const std::vector<FieldSpec>& fields) {
         if (err == 0) {
             io::remove_leftovers(path);
             io::Replacement replacement;
-            err = replacement.begin(path);
+            err = replacement.begin(path, existing);
             if (err == 0) {
                 const std::string bytes = dbf::empty_file(layout, date::today());
-                err = replacement.file().write_at(0, bytes.data(), bytes.size());
+                err = replacement.write_at(0, bytes.data(), bytes.size());
             }
             if (err == 0) err = replacement.commit();
         }

@@ -61,8 +61,6 @@ const TableDamage kTableDamage[] = {
      }},
     {"UnknownFieldType", [](auto& b) { b[43] = 'Q'; }},
     {"NamelessField", [](auto& b) { b[32] = 0; }},
-    {"RecordCountBeyondTheFile", [](auto& b) { b[4] = 3; }},
-    {"HugeRecordCount", [](auto& b) { b[7] = 0xFF; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedTable, ::testing::ValuesIn(kTableDamage),
@@ -95,6 +93,70 @@ const TableDamage kTolerated[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToleratedTable, ::testing::ValuesIn(kTolerated),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A header that counts more records than the file holds, as a stop between
+// the count reaching the disk and its record leaves it: the records are
+// those the file's length holds, a record cut short is none, and the next
+// write of the table puts the header right.
+struct CountPastTheEnd {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    std::vector<std::string> cats;  // what the table then holds, in name order
+};
+
+class CountPastTheEndTable : public EngineTest,
+                             public ::testing::WithParamInterface<CountPastTheEnd> {
+  protected:
+    // Argo, Birba and Chicco, in that record order: 98 + 3 x 109 + 1 bytes.
+    static std::vector<std::uint8_t> three_cats() {
+        make_cats({{"Chicco", 0}, {"Argo", date::from_ymd(2019, 5, 1)}, {"Birba", 0}});
+        return read_file("MICI.DBF");
+    }
+};
+
+TEST_P(CountPastTheEndTable, OpensWithTheRecordsTheFileHolds) {
+    auto bytes = three_cats();
+    ASSERT_EQ(bytes.size(), 98u + 3 * 109 + 1);
+    GetParam().damage(bytes);
+    write_file("MICI.DBF", bytes);
+
+    // Read-only, it opens and is left as it is.
+    ScriptedHandler h;
+    ASSERT_TRUE(DBUSEAREA(true, "", "MICI", "MICI", false, true));
+    EXPECT_EQ(LASTREC(), static_cast<long>(GetParam().cats.size()));
+    DBCLOSEAREA();
+    EXPECT_EQ(read_file("MICI.DBF"), bytes);
+
+    // The program's own opening lists the cats the file holds.
+    open_cat_table();
+    EXPECT_EQ(names_in_order(), GetParam().cats);
+    DBGOTO(static_cast<long>(GetParam().cats.size()) + 1);
+    EXPECT_TRUE(EOF_());
+    DBCLOSEALL();
+    EXPECT_TRUE(h.errors.empty()) << h.errors.front().subcode;
+
+    const auto after = read_file("MICI.DBF");
+    const std::size_t records = GetParam().cats.size();
+    EXPECT_EQ(le32(after, 4), records);
+    ASSERT_EQ(after.size(), 98 + records * 109 + 1);
+    EXPECT_EQ(after.back(), 0x1A);
+    EXPECT_TRUE(std::equal(after.begin() + 32, after.end() - 1, bytes.begin() + 32));
+}
+
+const CountPastTheEnd kCountsPastTheEnd[] = {
+    {"FiveOverThree", [](auto& b) { b[4] = 5; }, {"Argo", "Birba", "Chicco"}},
+    {"FourOverThreeWithoutEndMark",
+     [](auto& b) {
+         b[4] = 4;
+         b.pop_back();
+     },
+     {"Argo", "Birba", "Chicco"}},
+    {"LastRecordCutHalfway", [](auto& b) { b.resize(98 + 2 * 109 + 54); }, {"Argo", "Chicco"}},
+    {"HugeCount", [](auto& b) { b[7] = 0xFF; }, {"Argo", "Birba", "Chicco"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountPastTheEndTable, ::testing::ValuesIn(kCountsPastTheEnd),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- indexes ------------------------------------------------------------
