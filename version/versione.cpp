@@ -221,7 +221,11 @@ std::string versione_in(const std::string& eseguibile, const std::optional<std::
         if (scrivibile) {
             apri_tabella(path);
             table::DBZAP();
-            table::DBAPPEND();
+            // A zap that failed (on a full disk, say) left the records as they
+            // were: record 1 then takes the fresh version, so the table still
+            // holds one record and not a second one behind it.
+            table::DBGOTO(1);
+            if (table::EOF_()) table::DBAPPEND();
             scrivi_record(kPrimaVersione, *timbro);
             chiudi_tabella();
         }

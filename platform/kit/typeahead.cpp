@@ -31,7 +31,9 @@ bool TypeAhead::type(char c, RecordCursor& cursor, const TCColumn* key) {
 bool TypeAhead::back(RecordCursor& cursor, const TCColumn* key) {
     if (text_.empty()) return false;
     text_.pop_back();
-    if (text_.empty() || !cursor.open()) return false;
+    if (!cursor.open()) return false;
+    // The shorter text is searched for again; every name begins with the
+    // empty one, so the first row in the order is then found.
     return search_from_here(cursor, key, false);
 }
 

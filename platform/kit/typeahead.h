@@ -21,8 +21,9 @@ class TypeAhead {
     // (nullptr: none, nothing is found). True when the cursor landed on
     // another row; otherwise it is back where it was.
     bool type(char c, RecordCursor& cursor, const TCColumn* key);
-    // Takes the last character off and searches for what is left (an empty
-    // text searches for nothing); a failed search sounds the tone.
+    // Takes the last character off and searches for what is left, the
+    // empty text included (it finds the first row); a failed search sounds
+    // the tone. Nothing happens while the text is empty.
     bool back(RecordCursor& cursor, const TCColumn* key);
 
   private:

@@ -185,6 +185,23 @@ TEST_F(Register, TypingSearchesByNameWithoutRegardToCase) {
     });
 }
 
+TEST_F(Register, BackspaceToTheEmptySearchTextFindsTheFirstCat) {
+    make_mici({{"Birba", ""}, {"Argo", ""}, {"Bacco", ""}});
+    run_register([](RegisterUi& ui) {
+        ui.press(Qt::Key_End);
+        ui.type("B");
+        ASSERT_EQ(ui.current_name(), "Bacco");
+        const long tones = kit::tones_sounded();
+        ui.press(Qt::Key_Backspace);
+        EXPECT_EQ(ui.grid()->search_text(), "");
+        EXPECT_EQ(ui.current_name(), "Argo") << "every name begins with the empty text";
+        ui.press(Qt::Key_Down);
+        ui.press(Qt::Key_Backspace);  // nothing left to take off
+        EXPECT_EQ(ui.current_name(), "Bacco");
+        EXPECT_EQ(kit::tones_sounded(), tones);
+    });
+}
+
 TEST_F(Register, SearchTextStopsAtTheKeyLength) {
     const std::string long_name(100, 'A');
     make_mici({{long_name, ""}});

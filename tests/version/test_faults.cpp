@@ -10,6 +10,7 @@
 
 #include <sstream>
 
+#include "platform/table/file.h"
 #include "version_fixture.h"
 
 namespace version_test {
@@ -64,6 +65,61 @@ TEST_F(VersionTest, TableThatCannotBeCreatedReachesTheHandler) {
     expect_english(errors);
     EXPECT_FALSE(fs::exists(nowhere));
 }
+
+// A disk that fills up while the version table is created or reset, the
+// errors answered Default: a new file's content (the temporary file a table
+// is written whole to) finds no room after the given number of writes, while
+// the table's own pages can still be written over. The table keeps exactly
+// one record.
+struct FullDiskCase {
+    const char* name;
+    bool blank_table;  // a table with a blank version stands there before
+    int room;          // writes of new content that still find room
+    const char* suffix;
+};
+
+class FullDiskVersion : public VersionTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskVersion, TheTableKeepsOneRecord) {
+    const FullDiskCase& c = GetParam();
+    set_written(kBuilt);
+    if (c.blank_table) seed("", date::kEmpty, "");
+    int room = c.room;
+    table::io::set_write_fault([&room](const char* what, const std::string& path) {
+        const bool new_content =
+            path.find(".VERSI.ONE.") != std::string::npos && std::string(what) == "write";
+        return new_content && room-- <= 0 ? ENOSPC : 0;
+    });
+    const std::string suffix = start();
+    table::io::set_write_fault({});
+
+    ASSERT_FALSE(errors.empty()) << "the disk was never full";
+    EXPECT_EQ(errors[0].subcode, 1011);
+    EXPECT_EQ(suffix, c.suffix);
+    const std::string bytes = bytes_of(table_file);
+    ASSERT_GE(bytes.size(), 130u);
+    EXPECT_EQ((bytes.size() - 130) / 23, 1u) << "records in the file";
+    const Stored s = stored();
+    EXPECT_EQ(s.records, 1u);
+    EXPECT_EQ(s.ver, c.suffix == std::string(" v1.00a") ? " 1.00a" : " 1.00b");
+    EXPECT_EQ(s.dat, "20260310");
+    EXPECT_EQ(s.uhr, "14:25:36");
+    // Once there is room again, the next start finds the one record.
+    errors.clear();
+    EXPECT_EQ(start(), c.suffix);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(stored().records, 1u);
+}
+
+const FullDiskCase kFullDisks[] = {
+    // The creation takes the last free page; the reset that follows finds none.
+    {"CreationWithOnePageFree", false, 1, " v1.00a"},
+    // A blank version is reset with no page free at all.
+    {"ResetWithNoPageFree", true, 0, " v1.00b"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDiskVersion, ::testing::ValuesIn(kFullDisks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A version table of another program: the same names, other field types or
 // a field missing. The write-back would stop half-way on it, so nothing is
