@@ -25,8 +25,12 @@ std::string format_error_log(const ErrorReport& report);
 // Writes the report to the file. The first report of this run to a file
 // replaces whatever an earlier run left there; each later one of the same run
 // is appended after it, so the log keeps the whole cascade of one run. A file
-// is known by its absolute path. Returns an empty text on success, else why
-// the file could not be written.
+// is known by its absolute path. Only a regular file is written: a symbolic
+// link (even one to a regular file), a FIFO, a directory, a socket or a device
+// at that name is left as it is and counts as a log that could not be written;
+// a hard link to a regular file is a regular file. The open never waits for a
+// FIFO's reader. Returns an empty text on success, else why the file could not
+// be written.
 std::string write_error_log(const std::string& path, const ErrorReport& report);
 
 // "2 (No such file or directory)"; empty for 0.

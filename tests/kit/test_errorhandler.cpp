@@ -3,6 +3,7 @@
 // writing Error.log with the open tables, answering with the user's choice,
 // and quitting with every table closed and exit code 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -170,6 +171,66 @@ TEST_F(ErrorHandler, InstalledTheKitsOwnErrorsReachItAsWell) {
         EXPECT_EQ(buttons, (QStringList{"See Error.log file", "&Quit", "&Default"}));
         EXPECT_NE(read_file(dir_ / "Error.log").find(c.operation), std::string::npos);
     }
+}
+
+// Error.log that is not a file of the folder (a link that would carry the
+// report over a file elsewhere, a FIFO whose open would wait for a reader)
+// gets no report, and the dialog says the log could not be written, with its
+// See button off. The error is handled in a child with an alarm, so that an
+// open that waits hangs the child, not the suite.
+TEST_F(ErrorHandler, ALogNameThatIsNotAFileGetsNoReportAndTheDialogSaysSo) {
+    const fs::path outside = dir_.string() + "-outside";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    const fs::path kept = outside / "kept.txt";
+    const std::string kept_bytes = "a file of somebody else's\n";
+    const fs::path log = fs::current_path() / "Error.log";
+    struct Case {
+        const char* name;
+        const char* kind;  // as the dialog names it
+        std::function<void()> make;
+        std::function<void()> expect_left_alone;
+    };
+    const Case cases[] = {
+        {"symbolic link to a file outside the folder", "a symbolic link",
+         [&] {
+             std::ofstream(kept, std::ios::binary) << kept_bytes;
+             fs::create_symlink(kept, log);
+         },
+         [&] {
+             EXPECT_EQ(read_file(kept), kept_bytes);
+             EXPECT_TRUE(fs::is_symlink(log));
+             EXPECT_EQ(fs::read_symlink(log), kept);
+         }},
+        {"FIFO that nobody reads", "a FIFO", [&] { EXPECT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+         [&] { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(log))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        c.make();
+        const std::string seen = kit_test::in_child_within(10, [] {
+            std::string problem = "(no message)";
+            std::string see = "(no button)";
+            answer_modal([&](QWidget* window) {
+                if (auto* label = window->findChild<QLabel*>(QStringLiteral("logproblem"))) {
+                    problem = label->text().toStdString();
+                }
+                if (auto* button = button_with_text(window, QStringLiteral("See Error.log file"))) {
+                    see = button->isEnabled() ? "enabled" : "disabled";
+                }
+                click_on(window, QStringLiteral("&Default"));
+            });
+            const fault::Answer answer = kit::handle_error(open_error());
+            return see + " | " + problem +
+                   (answer == fault::Answer::Default ? "" : " | not answered Default");
+        });
+        EXPECT_EQ(seen, "disabled | Error.log could not be written: " + log.string() + ": " +
+                            c.kind + ", not a regular file");
+        c.expect_left_alone();
+    }
+    fs::remove(log);
+    fs::remove_all(outside);
 }
 
 // In the child: a table with an appended record still pending, then the

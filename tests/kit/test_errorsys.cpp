@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The error handler's parts: the log and the error dialog with its choices.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +27,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using kit_test::answer_modal;
 using kit_test::button_with_text;
 using kit_test::click_on;
@@ -147,6 +152,106 @@ TEST(ErrorLog, AFileThatCannotBeWrittenIsReported) {
     const std::string path = dir.filePath(QStringLiteral("missing/Error.log")).toStdString();
     const std::string problem = kit::write_error_log(path, sample_report());
     EXPECT_NE(problem.find("No such file or directory"), std::string::npos) << problem;
+}
+
+// Whatever stands at the log's name that is not a regular file is left as it
+// is, and the reason says what it is; so is it when the run has already
+// written a report there and the next one would be appended. Each write runs
+// in a child with an alarm: an open that waits for a FIFO's reader would
+// otherwise hang the suite.
+TEST(ErrorLog, ANameThatIsNotARegularFileIsLeftAsItIsAndReported) {
+    struct Case {
+        const char* name;
+        const char* kind;  // as the reason names it
+        // Puts the thing at the log's name; gives back the check that it
+        // was left alone.
+        std::function<std::function<void()>(const fs::path& log, const fs::path& outside)> make;
+    };
+    const std::string kept_bytes = "a file of somebody else's\n";
+    const Case cases[] = {
+        {"symbolic link to a file outside the folder", "a symbolic link",
+         [&](const fs::path& log, const fs::path& outside) -> std::function<void()> {
+             const fs::path kept = outside / "kept.txt";
+             write_text(QString::fromStdString(kept.string()), kept_bytes);
+             fs::create_symlink(kept, log);
+             return [=] {
+                 EXPECT_EQ(read_file(QString::fromStdString(kept.string())), kept_bytes);
+                 EXPECT_TRUE(fs::is_symlink(log));
+                 EXPECT_EQ(fs::read_symlink(log), kept);
+             };
+         }},
+        {"dangling symbolic link", "a symbolic link",
+         [](const fs::path& log, const fs::path& outside) -> std::function<void()> {
+             const fs::path target = outside / "absent.txt";
+             fs::create_symlink(target, log);
+             return [=] {
+                 EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+                 EXPECT_TRUE(fs::is_symlink(log));
+             };
+         }},
+        {"FIFO that nobody reads", "a FIFO",
+         [](const fs::path& log, const fs::path&) -> std::function<void()> {
+             EXPECT_EQ(::mkfifo(log.c_str(), 0600), 0);
+             return [=] { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(log))); };
+         }},
+        // The open itself succeeds here: only the look at what was opened
+        // keeps the report out of the pipe.
+        {"FIFO that a reader holds open", "a FIFO",
+         [](const fs::path& log, const fs::path&) -> std::function<void()> {
+             EXPECT_EQ(::mkfifo(log.c_str(), 0600), 0);
+             const int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             EXPECT_GE(reader, 0);
+             return [=] {
+                 char byte = 0;
+                 EXPECT_LE(::read(reader, &byte, 1), 0) << "the report went into the FIFO";
+                 ::close(reader);
+                 EXPECT_TRUE(fs::is_fifo(fs::symlink_status(log)));
+             };
+         }},
+        {"directory", "a directory",
+         [](const fs::path& log, const fs::path&) -> std::function<void()> {
+             fs::create_directory(log);
+             return [=] {
+                 EXPECT_TRUE(fs::is_directory(fs::symlink_status(log)));
+                 EXPECT_TRUE(fs::is_empty(log));
+             };
+         }},
+    };
+    for (const bool later : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (later ? ", after a report of the run" : ""));
+            QTemporaryDir folder, elsewhere;
+            ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
+            const fs::path log = folder.filePath(QStringLiteral("Error.log")).toStdString();
+            if (later) {
+                ASSERT_EQ(kit::write_error_log(log.string(), sample_report()), "");
+                fs::remove(log);
+            }
+            const std::function<void()> expect_left_alone =
+                c.make(log, elsewhere.path().toStdString());
+            const std::string reason = kit_test::in_child_within(
+                10, [&log] { return kit::write_error_log(log.string(), sample_report()); });
+            EXPECT_EQ(reason, log.string() + ": " + c.kind + ", not a regular file");
+            expect_left_alone();
+        }
+    }
+}
+
+// A hard link is one more name of a regular file: the report is written
+// there, as to any file.
+TEST(ErrorLog, AHardLinkToAFileIsWrittenLikeTheFile) {
+    QTemporaryDir folder, elsewhere;
+    ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
+    const QString log = folder.filePath(QStringLiteral("Error.log"));
+    const QString other_name = elsewhere.filePath(QStringLiteral("other.log"));
+    write_text(other_name, "an earlier run's report\n");
+    std::error_code ec;
+    fs::create_hard_link(other_name.toStdString(), log.toStdString(), ec);
+    if (ec) GTEST_SKIP() << "no hard link across these folders: " << ec.message();
+
+    ASSERT_EQ(kit::write_error_log(log.toStdString(), sample_report()), "");
+    EXPECT_EQ(read_file(log), kit::format_error_log(sample_report()));
+    EXPECT_EQ(read_file(other_name), kit::format_error_log(sample_report()));
 }
 
 // ---- the dialog ------------------------------------------------------------
