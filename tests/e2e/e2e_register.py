@@ -272,6 +272,8 @@ class Desk:
     def click_at(self, x, y, double=False):
         self.xdo("mousemove", "--sync", x, y)
         if double:
+            # Two clicks 90 ms apart, from one xdotool: well inside the
+            # interval that makes them one double click.
             self.xdo("click", "--repeat", 2, "--delay", 90, 1)
         else:
             self.xdo("click", 1)
