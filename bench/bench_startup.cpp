@@ -3,11 +3,12 @@
 // dialog, and the process's peak resident memory, for the program against a
 // bare Qt dialog of the same size holding the same fourteen widgets.
 //
-// Each iteration starts a fresh process: this same executable, told by its
-// first argument which of the two to run, on the offscreen platform. The child
-// reports the moment of the first paint of its dialog on the monotonic clock
-// through a pipe, then ends the dialog; the parent takes the moment just
-// before it starts the child, and the child's peak memory from wait4().
+// Each iteration starts two fresh processes, the program and then the bare
+// dialog: this same executable, told by its first argument which of the two
+// to run, on the offscreen platform. The child reports the moment of the
+// first paint of its dialog on the monotonic clock through a pipe, then ends
+// the dialog; the parent takes the moment just before it starts the child,
+// and the child's peak memory from wait4().
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,11 +26,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,30 +226,13 @@ const std::string& workdir() {
     return dir;
 }
 
-std::map<std::string, std::vector<Sample>> g_samples;
+// One start of the program and one of the bare dialog, one after the other.
+struct Pair {
+    Sample program;
+    Sample bare;
+};
 
-void run_startup(benchmark::State& state, const std::string& which,
-                 const std::vector<std::string>& args) {
-    long peak = 0;
-    for (auto _ : state) {
-        const Sample s = spawn_child(args, workdir());
-        if (!s.ok) {
-            state.SkipWithError("the child did not paint its dialog");
-            return;
-        }
-        state.SetIterationTime(s.seconds);
-        peak = std::max(peak, s.peak_kb);
-        g_samples[which].push_back(s);
-    }
-    state.counters["peak_rss_kB"] = static_cast<double>(peak);
-}
-
-void BM_StartupProgram(benchmark::State& state) { run_startup(state, "program", {kChildProgram}); }
-
-void BM_StartupBareDialog(benchmark::State& state) { run_startup(state, "bare", {kChildBare}); }
-
-BENCHMARK(BM_StartupProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupBareDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+std::vector<Pair> g_pairs;
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -255,20 +240,82 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// What the pairs show: the medians of each side, and the median of the
+// pairs' own ratios.
+struct Figures {
+    double program_ms = 0, bare_ms = 0;
+    double ratio = 0, lowest_ratio = 0, highest_ratio = 0;
+    double program_kb = 0, bare_kb = 0, memory_ratio = 0;
+    long peak_program_kb = 0, peak_bare_kb = 0;
+};
+
+Figures figures(const std::vector<Pair>& pairs) {
+    Figures f;
+    if (pairs.empty()) return f;
+    std::vector<double> tp, tb, mp, mb, time_ratios, memory_ratios;
+    for (const Pair& p : pairs) {
+        tp.push_back(p.program.seconds * 1e3);
+        tb.push_back(p.bare.seconds * 1e3);
+        mp.push_back(static_cast<double>(p.program.peak_kb));
+        mb.push_back(static_cast<double>(p.bare.peak_kb));
+        time_ratios.push_back(p.program.seconds / p.bare.seconds);
+        memory_ratios.push_back(mp.back() / mb.back());
+        f.peak_program_kb = std::max(f.peak_program_kb, p.program.peak_kb);
+        f.peak_bare_kb = std::max(f.peak_bare_kb, p.bare.peak_kb);
+    }
+    f.program_ms = median(tp);
+    f.bare_ms = median(tb);
+    f.ratio = median(time_ratios);
+    f.lowest_ratio = *std::min_element(time_ratios.begin(), time_ratios.end());
+    f.highest_ratio = *std::max_element(time_ratios.begin(), time_ratios.end());
+    f.program_kb = median(mp);
+    f.bare_kb = median(mb);
+    f.memory_ratio = median(memory_ratios);
+    return f;
+}
+
+// The program and the bare dialog started in turn, program, bare, program,
+// bare, ...: whatever drifts during the run (the machine's load, its caches,
+// its clock) touches both halves of a pair alike and so falls out of the
+// pair's ratio. The iteration's time is the program's start-up.
+void BM_StartupProgramThenBare(benchmark::State& state) {
+    g_pairs.clear();
+    for (auto _ : state) {
+        Pair pair;
+        pair.program = spawn_child({kChildProgram}, workdir());
+        pair.bare = spawn_child({kChildBare}, workdir());
+        if (!pair.program.ok || !pair.bare.ok) {
+            state.SkipWithError(pair.program.ok ? "the bare dialog did not paint"
+                                                : "the program did not paint its dialog");
+            return;
+        }
+        state.SetIterationTime(pair.program.seconds);
+        g_pairs.push_back(pair);
+    }
+    const Figures f = figures(g_pairs);
+    state.counters["peak_rss_kB"] = static_cast<double>(f.peak_program_kb);
+    state.counters["bare_peak_rss_kB"] = static_cast<double>(f.peak_bare_kb);
+    state.counters["bare_ms"] = f.bare_ms;
+    state.counters["ratio"] = f.ratio;
+    state.counters["rss_ratio"] = f.memory_ratio;
+}
+
+BENCHMARK(BM_StartupProgramThenBare)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 void print_ratios() {
-    const auto& program = g_samples["program"];
-    const auto& bare = g_samples["bare"];
-    if (program.empty() || bare.empty()) return;
-    std::vector<double> tp, tb, mp, mb;
-    for (const Sample& s : program) tp.push_back(s.seconds), mp.push_back(s.peak_kb);
-    for (const Sample& s : bare) tb.push_back(s.seconds), mb.push_back(s.peak_kb);
+    if (g_pairs.empty()) return;
+    const Figures f = figures(g_pairs);
     std::printf(
-        "\nmedian start-up to first paint: program %.1f ms, bare dialog %.1f ms, ratio %.2f "
-        "(goal <= 1.30)\n"
-        "median peak resident memory:    program %.0f kB, bare dialog %.0f kB, ratio %.2f "
-        "(goal <= 1.20)\n",
-        median(tp) * 1e3, median(tb) * 1e3, median(tp) / median(tb), median(mp), median(mb),
-        median(mp) / median(mb));
+        "\n%zu pairs, each the program's start then the bare dialog's\n"
+        "start-up to first paint: median program %.1f ms, bare dialog %.1f ms\n"
+        "  median of the pairs' ratios %.2f (goal <= 1.30); lowest %.2f, highest %.2f\n"
+        "peak resident memory:    median program %.0f kB, bare dialog %.0f kB\n"
+        "  median of the pairs' ratios %.2f (goal <= 1.20)\n",
+        g_pairs.size(), f.program_ms, f.bare_ms, f.ratio, f.lowest_ratio, f.highest_ratio,
+        f.program_kb, f.bare_kb, f.memory_ratio);
 }
 
 }  // namespace

@@ -20,21 +20,27 @@ function(felimetro_include_root target out)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
-# felimetro_library(<target> [DEPS <targets>...])
+# felimetro_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 #   One static library from the .cpp files of the calling folder. Several
 #   modules of a folder are written side by side, so the sources are globbed.
+#   DEPS are seen by the library and by whoever links it; PRIVATE_DEPS by the
+#   library's own sources alone (what only its .cpp files include, such as
+#   the generated settings).
 function(felimetro_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   felimetro_include_root(${target} root)
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${root} ${PROJECT_BINARY_DIR}/generated)
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
+    if(ARG_PRIVATE_DEPS)
+      message(FATAL_ERROR "${target} has no sources of its own for PRIVATE_DEPS")
+    endif()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${root} ${PROJECT_BINARY_DIR}/generated)
+    target_include_directories(${target} INTERFACE ${root})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

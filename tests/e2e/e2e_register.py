@@ -8,10 +8,19 @@ notice, the main dialog, "Imposta", two new cats named and dated in the
 grid, a second copy of the program that meets the held table, "OK", the
 fresh process and its chooser, and the bytes of "MICI.DBF".
 
+Nothing here waits for a fixed time. Every step polls for the condition it
+needs (a window mapped on the display, a window holding the input focus, a
+text on AT-SPI, the bytes of the table, a colour on the screen, a process
+gone) up to a deadline of its own that is far longer than any machine
+should take, so a slow or busy machine only makes the road slower. Keys go
+to a window only once it holds the focus, and each action's visible effect
+is awaited before the next action.
+
 Usage: e2e_register.py <felimetro executable> [screenshot dir]
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb).
 """
 import os
+import select
 import shutil
 import signal
 import struct
@@ -24,7 +33,20 @@ SKIP = 77
 TODAY = "2026-12-15 12:00:00"
 MAIN_TAIL = ": Calcola l'età dei tuoi mici!"
 REGISTER_TITLE = "Gestione dei mici da monitorare:"
+NOTICE_TITLE = "IL FELIMETRO"
+# An untitled window (the cell editor) carries the application's name on X.
+APPLICATION_NAME = "FELIMETRO"
+
+# The grid's colours: the highlighted row's first cell, the active order's
+# heading, and the cell editor's background.
 GREY = (128, 128, 128)
+BLUE = (0, 0, 255)
+EDITOR_RED = (128, 0, 0)
+
+# How long any one condition may take to hold. Far beyond what even a
+# loaded machine needs: a step that waits this long has failed.
+DEADLINE = 120.0
+POLL = 0.1
 
 
 def log(*args):
@@ -39,6 +61,30 @@ def check(cond, what):
     if not cond:
         raise Failed(what)
     log("ok:", what)
+
+
+def wait_for(what, fn, timeout=DEADLINE):
+    """Polls fn until it returns a true value, and returns that value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = fn()
+        except Exception:
+            value = None
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failed("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(POLL)
+
+
+def process_gone(pid):
+    """The process has ended (and is at most a zombie nobody reaped yet)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
 
 
 # --- the session: Xvfb and D-Bus ---------------------------------------------
@@ -56,9 +102,13 @@ def start_xvfb():
         ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
         pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
+    # Xvfb writes its display number once it accepts clients.
     number = b""
-    deadline = time.time() + 20
-    while time.time() < deadline:
+    deadline = time.monotonic() + DEADLINE
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
         chunk = os.read(r, 16)
         if not chunk:
             break
@@ -88,15 +138,6 @@ def applications():
         except Exception:
             pass
     return out
-
-
-def app_of_pid(pid_filter):
-    for app in applications():
-        try:
-            if pid_filter(app.get_process_id()):
-                yield app
-        except Exception:
-            pass
 
 
 def walk(acc, depth=0, limit=12):
@@ -129,11 +170,15 @@ def name(acc):
         return ""
 
 
-def showing(acc):
+def has_state(acc, state):
     try:
-        return acc.getState().contains(pyatspi.STATE_SHOWING)
+        return acc.getState().contains(state)
     except Exception:
         return False
+
+
+def showing(acc):
+    return has_state(acc, pyatspi.STATE_SHOWING)
 
 
 def extents(acc):
@@ -141,17 +186,12 @@ def extents(acc):
     return e.x, e.y, e.width, e.height
 
 
-def wait_for(what, fn, timeout=30.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        try:
-            value = fn()
-        except Exception:
-            value = None
-        if value:
-            return value
-        time.sleep(0.25)
-    raise Failed("timed out waiting for " + what)
+def text_of(acc):
+    try:
+        t = acc.queryText()
+        return t.getText(0, t.characterCount)
+    except Exception:
+        return None
 
 
 def window_of(pids, pred):
@@ -182,16 +222,18 @@ def button(win, label):
                    name(a).replace("&", "") == clean and showing(a))
 
 
+def entry(win):
+    return find_in(win, lambda a: role(a) in ("text", "entry", "password text"))
+
+
 def texts(win):
     out = []
     for a in walk(win):
         if role(a) in ("label", "static", "text"):
             out.append(name(a))
-            try:
-                t = a.queryText()
-                out.append(t.getText(0, t.characterCount))
-            except Exception:
-                pass
+            t = text_of(a)
+            if t is not None:
+                out.append(t)
     return out
 
 
@@ -202,18 +244,39 @@ class Desk:
         self.env = env
         self.shots = shots
 
-    def xdo(self, *args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
-                       timeout=20)
+    def xdo(self, *args, check=True):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=check,
+                              capture_output=True, text=True, timeout=DEADLINE).stdout
+
+    def visible(self, pid):
+        """The mapped (viewable) X windows of the process: {id: title}."""
+        out = {}
+        for wid in self.xdo("search", "--onlyvisible", "--pid", pid, check=False).split():
+            out[wid] = self.xdo("getwindowname", wid, check=False).rstrip("\n")
+        return out
+
+    def mapped(self, pid, title):
+        """The id of a mapped X window of the process with this title, or None."""
+        for wid, t in self.visible(pid).items():
+            if t == title:
+                return wid
+        return None
+
+    def focus(self):
+        """(title, pid) of the X window that holds the input focus."""
+        wid = self.xdo("getwindowfocus").strip()
+        title = self.xdo("getwindowname", wid, check=False).rstrip("\n")
+        pid = self.xdo("getwindowpid", wid, check=False).strip()
+        return title, int(pid) if pid.isdigit() else None
 
     def click_at(self, x, y, double=False):
         self.xdo("mousemove", "--sync", x, y)
-        time.sleep(0.15)
         if double:
+            # Two clicks 90 ms apart, from one xdotool: well inside the
+            # interval that makes them one double click.
             self.xdo("click", "--repeat", 2, "--delay", 90, 1)
         else:
             self.xdo("click", 1)
-        time.sleep(0.3)
 
     def click(self, acc):
         x, y, w, h = extents(acc)
@@ -221,16 +284,15 @@ class Desk:
 
     def type(self, keys):
         self.xdo("type", "--delay", 60, keys)
-        time.sleep(0.2)
 
     def key(self, *keys):
         self.xdo("key", "--delay", 60, *keys)
-        time.sleep(0.3)
 
     def screen(self):
         """The screen as (width, height, rgb bytes)."""
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              env=self.env, check=True, capture_output=True, timeout=30).stdout
+                              env=self.env, check=True, capture_output=True,
+                              timeout=DEADLINE).stdout
         # P6\n<w> <h>\n<max>\n<bytes>
         fields = []
         pos = 0
@@ -253,24 +315,63 @@ class Desk:
             return
         os.makedirs(self.shots, exist_ok=True)
         path = os.path.join(self.shots, label + ".png")
-        subprocess.run(["import", "-window", "root", path], env=self.env, timeout=30)
+        subprocess.run(["import", "-window", "root", path], env=self.env, timeout=DEADLINE)
         log("screenshot", path)
 
-    def grey_band(self, box):
-        """The highlighted row's first cell (grey) inside the box: x0, x1, y0, y1."""
-        w, h, rgb = self.screen()
-        bx, by, bw, bh = box
-        xs, ys = [], []
-        for y in range(max(by, 0), min(by + bh, h)):
-            row = y * w * 3
-            for x in range(max(bx, 0), min(bx + bw, w)):
-                p = row + x * 3
-                if (rgb[p], rgb[p + 1], rgb[p + 2]) == GREY:
-                    xs.append(x)
-                    ys.append(y)
-        if len(xs) < 50:
+
+class Grid:
+    """What one screenshot shows of the grid inside box (x, y, w, h)."""
+
+    def __init__(self, desk, box):
+        self.box = box
+        self.w, self.h, self.rgb = desk.screen()
+
+    def pixel(self, x, y):
+        p = (y * self.w + x) * 3
+        return self.rgb[p], self.rgb[p + 1], self.rgb[p + 2]
+
+    def count(self, colour, x0, x1, y0, y1):
+        """Pixels of the colour in the rectangle, ends included, and its size."""
+        n = total = 0
+        for y in range(max(y0, 0), min(y1 + 1, self.h)):
+            for x in range(max(x0, 0), min(x1 + 1, self.w)):
+                total += 1
+                n += self.pixel(x, y) == colour
+        return n, total
+
+    def band(self):
+        """The grey of the highlighted row: x0, x1, y0, y1, or None. Its
+        lines are those mostly grey; the edges of black characters on white
+        hold a few grey pixels too, and do not count."""
+        bx, by, bw, bh = self.box
+        rows = []
+        for y in range(max(by, 0), min(by + bh, self.h)):
+            xs = [x for x in range(max(bx, 0), min(bx + bw, self.w)) if self.pixel(x, y) == GREY]
+            if len(xs) >= 100:
+                if rows and rows[-1][0] != y - 1:
+                    break  # only the first band
+                rows.append((y, min(xs), max(xs)))
+        if len(rows) < 4:
             return None
-        return min(xs), max(xs), min(ys), max(ys)
+        return min(r[1] for r in rows), max(r[2] for r in rows), rows[0][0], rows[-1][0]
+
+    def editor_red(self):
+        bx, by, bw, bh = self.box
+        return self.count(EDITOR_RED, bx, bx + bw - 1, by, by + bh - 1)[0]
+
+    def name_has_text(self, band):
+        """Whether the highlighted row's name cell shows any character: the
+        pixels of its left part that are not its grey."""
+        x0, _x1, y0, y1 = band
+        n, total = self.count(GREY, x0 + 1, x0 + 200, y0, y1)
+        return total - n
+
+    def heading_blue(self, left):
+        """The share of blue in the left (name) or right (date) heading."""
+        bx, by, bw, _bh = self.box
+        x0, x1 = (bx + 10, bx + 150) if left else (bx + bw - 90, bx + bw - 40)
+        n, total = self.count(BLUE, x0, x1, by + 3, by + 9)
+        return n / total
 
 
 # --- the cat table's bytes -------------------------------------------------------------
@@ -283,8 +384,15 @@ def read_dbf(path):
     recs = []
     for k in range(count):
         r = b[header + k * length: header + (k + 1) * length]
+        if len(r) < length:
+            raise ValueError("record %d is not all there" % k)
         recs.append((r[0:1], r[1:101].decode("cp1252").rstrip(" "), r[101:109].decode("ascii")))
     return b, count, header, length, recs
+
+
+def dbf_rows(path):
+    """The (name, date) of each record, as the file holds them now."""
+    return [(n, d) for (_m, n, d) in read_dbf(path)[4]]
 
 
 def check_dbf(path, expected):
@@ -320,6 +428,7 @@ def run(exe, shots):
     xvfb = None
     work_root = tempfile.mkdtemp(prefix="felimetro-e2e-")
     seen_pids = set()
+    desk = None
     try:
         xvfb, display = start_xvfb()
         log("display", display)
@@ -329,6 +438,7 @@ def run(exe, shots):
         os.makedirs(work)
         program = os.path.join(bindir, "felimetro")
         shutil.copy2(exe, program)
+        table = os.path.join(work, "MICI.DBF")
 
         env = dict(os.environ)
         env.update({
@@ -371,31 +481,68 @@ def run(exe, shots):
                     pids.add(pid)
             return pids
 
+        def x_title(win):
+            return name(win) or APPLICATION_NAME
+
+        def window(what, pid, pred, keys=False):
+            """A window of the process that pred accepts, once it is showing on
+            AT-SPI and mapped on the display; for keys, once it is also the
+            active window and holds the X input focus."""
+            def ready():
+                w = window_of({pid}, pred)
+                if w is None or desk.mapped(pid, x_title(w)) is None:
+                    return None
+                if keys and not (has_state(w, pyatspi.STATE_ACTIVE) and
+                                 desk.focus() == (x_title(w), pid)):
+                    return None
+                return w
+            return wait_for(what, ready)
+
+        def focused(what, pid, win, widget):
+            """Waits until the window holds the focus and, in it, the widget."""
+            wait_for(what, lambda: has_state(win, pyatspi.STATE_ACTIVE) and
+                     desk.focus() == (x_title(win), pid) and
+                     has_state(widget, pyatspi.STATE_FOCUSED))
+
+        def closed(what, pid, win, wid):
+            """Waits until the window is gone: hidden on AT-SPI, unmapped on X."""
+            wait_for(what, lambda: process_gone(pid) or
+                     (not showing(win) and wid not in desk.visible(pid)))
+
+        def ended(what, proc):
+            try:
+                return proc.wait(timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                desk.shot("not-ending")
+                raise Failed(what + " did not end")
+
         # 1. The first start: the first-run notice, then the main dialog.
         first = start()
         pid_a = wait_for("the first process on AT-SPI",
                          lambda: next(iter(new_app_pids(seen_pids)), None))
         seen_pids.add(pid_a)
-        notice = wait_for("the first-run notice",
-                          lambda: window_of({pid_a}, lambda w: name(w) == "IL FELIMETRO"))
+        notice = window("the first-run notice", pid_a, lambda w: name(w) == NOTICE_TITLE)
         check(any("prima volta che avvii il programma" in t for t in texts(notice)),
               "the first-run notice says it is the first time")
+        notice_id = desk.mapped(pid_a, NOTICE_TITLE)
         desk.click(wait_for("its OK", lambda: button(notice, "OK")))
+        closed("the notice to close", pid_a, notice, notice_id)
 
-        main_a = wait_for("the main dialog",
-                          lambda: window_of({pid_a}, lambda w: name(w).endswith(MAIN_TAIL)))
+        main_a = window("the main dialog", pid_a, lambda w: name(w).endswith(MAIN_TAIL))
         check(name(main_a).startswith("FELIMETRO"), "the title: " + name(main_a))
-        check(os.path.exists(os.path.join(work, "MICI.DBF")), "MICI.DBF was created")
+        check(os.path.exists(table), "MICI.DBF was created")
+        check(dbf_rows(table) == [], "MICI.DBF starts empty")
 
         # 2. The register: two new cats, each named and dated in the grid.
         desk.click(wait_for("Imposta", lambda: button(main_a, "Imposta")))
-        reg = wait_for("the register",
-                       lambda: window_of({pid_a}, lambda w: name(w) == REGISTER_TITLE))
+        reg = window("the register", pid_a, lambda w: name(w) == REGISTER_TITLE)
         nuovo = wait_for("Nuovo Micio", lambda: button(reg, "Nuovo Micio"))
-        desk.click(nuovo)
-        desk.click(nuovo)
+        for n in (1, 2):
+            desk.click(nuovo)
+            wait_for("MICI.DBF to hold %d blank cat(s)" % n,
+                     lambda: dbf_rows(table) == [("", " " * 8)] * n)
 
-        def grid_box():
+        def find_grid():
             best = None
             for a in walk(reg):
                 if a is reg or role(a) in ("push button", "label", "icon", "image"):
@@ -404,14 +551,14 @@ def run(exe, shots):
                     x, y, w, h = extents(a)
                 except Exception:
                     continue
-                if w > 100 and h > 100 and (best is None or w * h > best[2] * best[3]):
+                if w > 100 and h > 100 and (best is None or w * h > best[1][2] * best[1][3]):
                     rx, ry, rw, rh = extents(reg)
                     if w * h < rw * rh * 0.9:
-                        best = (x, y, w, h)
+                        best = (a, (x, y, w, h))
             return best
 
         try:
-            box = wait_for("the grid", grid_box, 10)
+            grid, box = wait_for("the grid", find_grid)
         except Failed:
             for a in walk(reg):
                 try:
@@ -420,42 +567,78 @@ def run(exe, shots):
                     log("  tree:", role(a), repr(name(a)))
             raise
         log("grid at", box)
+
+        def settled(what, blank=None):
+            """The grid as drawn once no editor covers it: the screenshot and
+            its highlighted row. blank: the name cell must show nothing (True)
+            or a name (False)."""
+            def drawn():
+                g = Grid(desk, box)
+                band = g.band()
+                if band is None or g.editor_red() > 0:
+                    return None
+                if blank is not None and (g.name_has_text(band) == 0) != blank:
+                    return None
+                return g, band
+            return wait_for(what, drawn)
+
+        settled("the grid to show the highlighted blank cat", blank=True)
         desk.shot("register-two-blank-cats")
 
-        def highlighted():
-            return wait_for("the highlighted row", lambda: desk.grey_band(box), 10)
-
-        def edit(col, keys, label):
-            x0, x1, y0, y1 = highlighted()
+        def edit(col, keys, label, row_after):
+            _g, (x0, x1, y0, y1) = settled("the highlighted row")
             # The name cell from the grid's left edge; the date column is the
             # last one and reaches the right edge, before the scroll bar.
             x = box[0] + 25 if col == 0 else box[0] + box[2] - 60
             desk.click_at(x, (y0 + y1) // 2, double=True)
-            editor = wait_for("the cell editor", lambda: window_of(
-                {pid_a}, lambda w: name(w) != REGISTER_TITLE and not name(w).endswith(MAIN_TAIL)
-                and find_in(w, lambda a: role(a) in ("text", "entry", "password text"))))
+            editor = window("the cell editor", pid_a, lambda w: name(w) != REGISTER_TITLE
+                            and not name(w).endswith(MAIN_TAIL) and entry(w) is not None,
+                            keys=True)
+            line = entry(editor)
+            focused("the cell editor's line to hold the focus", pid_a, editor, line)
+            editor_id = desk.mapped(pid_a, x_title(editor))
             desk.type(keys)
+            if col == 0:
+                wait_for("the editor to read %r" % keys, lambda: text_of(line) == keys)
+            else:
+                # The date's dashes stand fixed; the digits fill its blanks.
+                wait_for("the editor to read the date %r" % keys,
+                         lambda: "".join(c for c in text_of(line) if c.isdigit()) == keys)
             desk.shot(label)
+            focused("the cell editor still to hold the focus", pid_a, editor, line)
             desk.key("Return")
-            wait_for("the editor to close", lambda: not window_of(
-                {pid_a}, lambda w: name(w) == name(editor) and name(w) != REGISTER_TITLE
-                and find_in(w, lambda a: role(a) in ("text", "entry"))) or True, 5)
-            time.sleep(0.4)
+            closed("the editor to close", pid_a, editor, editor_id)
+            wait_for("MICI.DBF to hold %r" % (row_after,), lambda: row_after in dbf_rows(table))
+            settled("the grid to be drawn again", blank=False)
 
-        edit(0, "Birba", "editor-on-a-name")
-        edit(1, "050307", "editor-on-a-date")
+        def focus_grid():
+            """A click on the highlighted row gives the register and its grid
+            the focus back (the closed editor leaves it to no window)."""
+            _g, (x0, x1, y0, y1) = settled("the highlighted row")
+            desk.click_at(x0 + 25, (y0 + y1) // 2)
+            focused("the grid to hold the focus", pid_a, reg, grid)
+
+        edit(0, "Birba", "editor-on-a-name", ("Birba", " " * 8))
+        edit(1, "050307", "editor-on-a-date", ("Birba", "20070305"))
         # Birba now stands after the other blank cat: Up highlights the blank.
-        x0, x1, y0, y1 = highlighted()
-        desk.xdo("mousemove", "--sync", x0 + 25, (y0 + y1) // 2)
+        focus_grid()
         desk.key("Up")
-        edit(0, "Micio", "editor-second-name")
-        edit(1, "011126", "editor-second-date")
+        settled("Up to highlight the blank cat", blank=True)
+        edit(0, "Micio", "editor-second-name", ("Micio", " " * 8))
+        edit(1, "011126", "editor-second-date", ("Micio", "20261101"))
         desk.shot("register-with-two-cats")
 
         # A header double click: the blue heading moves to "Data nascita".
-        x0, x1, y0, y1 = highlighted()
-        heading_y = box[1] + 6
-        desk.click_at(box[0] + box[2] - 60, heading_y, double=True)
+        g, _band = settled("the grid")
+        check(g.heading_blue(left=True) > 0.5 and g.heading_blue(left=False) == 0,
+              "the blue heading stands on \"Nome micio\"")
+        desk.click_at(box[0] + box[2] - 60, box[1] + 6, double=True)
+
+        def heading_moved():
+            g = Grid(desk, box)
+            return g.heading_blue(left=False) > 0.5 and g.heading_blue(left=True) == 0
+        wait_for("the blue heading to move to \"Data nascita\"", heading_moved)
+        log("ok: the blue heading moved to \"Data nascita\"")
         desk.shot("register-after-header-double-click")
 
         # 3. A second copy while the register holds the table: the quiet
@@ -469,24 +652,26 @@ def run(exe, shots):
             def error_dialog():
                 if second.poll() is not None:
                     return "gone"
-                return window_of({pid_b}, lambda w: button(w, "&Quit") is not None)
-            found = wait_for("an error dialog of the second copy", error_dialog, 30)
+                w = window_of({pid_b}, lambda w: button(w, "&Quit") is not None)
+                if w is None:
+                    return None
+                wid = desk.mapped(pid_b, x_title(w))
+                return (w, wid) if wid is not None else None
+            found = wait_for("an error dialog of the second copy, or its end", error_dialog)
             if found == "gone":
                 break
-            said = " | ".join(t for t in texts(found) if t)
+            dialog, dialog_id = found
+            said = " | ".join(t for t in texts(dialog) if t)
             descriptions.append(said)
             log("second copy:", said[:160])
             if len(descriptions) == 1:
                 desk.shot("second-copy-error")
-            default = button(found, "&Default")
-            desk.click(default if default is not None else button(found, "&Quit"))
-            time.sleep(0.5)
+            default = button(dialog, "&Default")
+            desk.click(default if default is not None else button(dialog, "&Quit"))
+            closed("the error dialog to close", pid_b, dialog, dialog_id)
             if len(descriptions) > 8:
                 raise Failed("the second copy keeps raising errors")
-        try:
-            code_b = second.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise Failed("the second copy did not end")
+        code_b = ended("the second copy", second)
         check(code_b == 1, "the second copy ended with exit code 1 (got %r)" % code_b)
         check(any("Workarea non in use" in d for d in descriptions),
               "the second copy met \"Workarea non in use\"")
@@ -497,16 +682,12 @@ def run(exe, shots):
         check(os.path.exists(os.path.join(work, "Error.log")), "Error.log was written")
 
         # 4. "OK": the register closes, the program starts afresh.
+        window("the register, still there", pid_a, lambda w: name(w) == REGISTER_TITLE)
         desk.shot("register-before-ok")
         desk.click(wait_for("OK", lambda: button(reg, "OK")))
-        try:
-            code_a = first.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            desk.shot("first-process-not-ending")
-            raise Failed("the first process did not end after OK")
+        code_a = ended("the first process, after OK,", first)
         check(code_a == 0, "the first process ended with status 0 (got %r)" % code_a)
-        check_dbf(os.path.join(work, "MICI.DBF"),
-                  [("Birba", "20070305"), ("Micio", "20261101")])
+        check_dbf(table, [("Birba", "20070305"), ("Micio", "20261101")])
 
         pid_c = wait_for("the restarted process on AT-SPI",
                          lambda: next(iter(new_app_pids(seen_pids)), None))
@@ -517,39 +698,43 @@ def run(exe, shots):
             argv = [a for a in f.read().split(b"\0") if a]
         check(len(argv) == 1, "it got no arguments: %r" % argv)
 
-        main_c = wait_for("the fresh main dialog",
-                          lambda: window_of({pid_c}, lambda w: name(w).endswith(MAIN_TAIL)))
-        check(window_of({pid_c}, lambda w: name(w) == "IL FELIMETRO") is None,
+        main_c = window("the fresh main dialog", pid_c, lambda w: name(w).endswith(MAIN_TAIL))
+        check(window_of({pid_c}, lambda w: name(w) == NOTICE_TITLE) is None,
               "no first-run notice the second time")
         combo = wait_for("the chooser", lambda: find_in(main_c, lambda a: role(a) == "combo box"))
         items = [name(a) for a in walk(combo) if role(a) in ("list item", "menu item")]
         check(items == ["Birba", "Micio"], "the chooser lists both cats: %r" % items)
         check(name(combo) in ("Birba", ""), "the chooser shows the first cat")
 
+        before = set(desk.visible(pid_c))
         desk.click(combo)
-        time.sleep(0.6)
-        item = find_in(combo, lambda a: role(a) in ("list item", "menu item")
-                       and name(a) == "Micio" and showing(a))
-        if item is not None:
-            desk.click(item)
-        else:
-            desk.key("Down", "Return")
+
+        def open_item():
+            """Micio in the chooser's list, once the list's own window is
+            mapped."""
+            item = find_in(combo, lambda a: role(a) in ("list item", "menu item")
+                           and name(a) == "Micio" and showing(a))
+            if item is None or extents(item)[2] <= 0 or not set(desk.visible(pid_c)) - before:
+                return None
+            return item
+        desk.click(wait_for("the chooser's list to open on Micio", open_item))
         expected = [
             "Micio",
             "ha 44 giorni, ovvero: 1 mese e 13 giorni. (6 settimane)",
             "... e se fosse un essere umano avrebbe più o meno 4 mesi!",
         ]
-        wait_for("the three result lines", lambda: all(e in texts(main_c) for e in expected), 15)
-        check(True, "picking Micio shows %r" % expected)
+        wait_for("the three result lines", lambda: all(e in texts(main_c) for e in expected))
+        log("ok: picking Micio shows %r" % expected)
         desk.shot("fresh-main-dialog-with-age")
 
         desk.click(wait_for("Esci", lambda: button(main_c, "Esci")))
-        wait_for("the fresh process to end", lambda: not os.path.exists("/proc/%d" % pid_c)
-                 or open("/proc/%d/stat" % pid_c).read().split()[2] == "Z", 20)
+        wait_for("the fresh process to end", lambda: process_gone(pid_c))
         log("PASSED")
         return 0
     except Failed as e:
         log("FAILED:", e)
+        if desk is not None:
+            desk.shot("failed")
         for p in procs:
             if p.poll() is not None and p.stdout is not None:
                 out = p.stdout.read().decode(errors="replace")
@@ -560,7 +745,7 @@ def run(exe, shots):
         for p in procs:
             if p.poll() is None:
                 p.kill()
-                p.wait(timeout=10)
+                p.wait(timeout=DEADLINE)
         for pid in seen_pids:
             try:
                 os.kill(pid, signal.SIGKILL)
@@ -569,7 +754,7 @@ def run(exe, shots):
         if xvfb is not None:
             xvfb.terminate()
             try:
-                xvfb.wait(timeout=10)
+                xvfb.wait(timeout=DEADLINE)
             except subprocess.TimeoutExpired:
                 xvfb.kill()
         shutil.rmtree(work_root, ignore_errors=True)
