@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/text/text.h"
@@ -86,11 +87,22 @@ std::string_view target_of_temp(std::string_view entry) {
     return entry.substr(1, entry.size() - fixed);
 }
 
+// A lock without waiting: exclusive, or shared. 0 or errno (EWOULDBLOCK
+// when another open file holds a conflicting one).
+int lock_without_waiting(int fd, bool exclusive = true) {
+    while (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+// A folder as the system calls take it: "" is the working folder.
+const char* folder_arg(const std::string& folder) { return folder.empty() ? "." : folder.c_str(); }
+
 // Syncs a folder, so that a rename in it lasts. Its failure is not the
 // replacement's: the file has its name and its content by then.
 void sync_folder(const std::string& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder_arg(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -182,10 +194,7 @@ int File::open_to_replace(const std::string& path, bool exclusive) {
 
 int File::lock(bool exclusive) {
     if (fd_ < 0) return EBADF;
-    while (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
+    return lock_without_waiting(fd_, exclusive);
 }
 
 std::int64_t File::size(int* error) const {
@@ -290,8 +299,7 @@ bool is_link(const std::string& path) {
 
 // Whether the folder's entries can be read, which finding a leftover needs.
 bool listable(const std::string& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folder_arg(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -301,7 +309,7 @@ bool listable(const std::string& folder) {
 // may rename over the file.
 bool sticky_forbids_rename(const std::string& folder, uid_t file_owner) {
     struct stat dir {};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0) {
+    if (::stat(folder_arg(folder), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0) {
         return false;
     }
     const uid_t me = ::geteuid();
@@ -319,13 +327,6 @@ bool names_file(int fd, const std::string& path) {
 // Errors by which a folder or a file refuses what a rename needs; the
 // content then goes in place.
 bool refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
-
-int lock_without_waiting(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -476,58 +477,45 @@ int Replacement::commit_in_place() {
     }
     if (err == 0 && head > 0) err = f.write_at(0, memory_.data(), head);
     if (err == 0) err = f.sync();
-    std::string().swap(memory_);
+    memory_ = std::string();
     return err;
 }
 
 int Replacement::commit_create() {
     const std::string folder = folder_of(target_);
-    File made;
-    int err = 0;
+    const std::string content = std::exchange(memory_, std::string());
+    // The new file, locked, with the whole content on the disk.
+    const auto fill = [&](int fd, File* made) {
+        made->fd_ = fd;
+        made->path_ = target_;
+        int err = made->lock(true);
+        if (err == 0) err = made->write_at(0, content.data(), content.size());
+        if (err == 0) err = made->sync();
+        return err;
+    };
     // Without a name while it is written, then linked under its name.
-    const int unnamed =
-        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (unnamed >= 0) {
-        made.fd_ = unnamed;
-        made.path_ = target_;
-        err = made.lock(true);
-        if (err == 0) err = made.write_at(0, memory_.data(), memory_.size());
-        if (err == 0) err = made.sync();
+    if (const int unnamed = ::open(folder_arg(folder), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        unnamed >= 0) {
+        File made;
+        int err = fill(unnamed, &made);
         if (err == 0) err = injected("rename", target_);
-        if (err != 0) {
-            std::string().swap(memory_);
-            return err;  // nothing has the name
-        }
+        if (err != 0) return err;  // nothing has the name
         const std::string handle = "/proc/self/fd/" + std::to_string(unnamed);
         if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            std::string().swap(memory_);
             *current_ = std::move(made);
             sync_folder(folder);
             return 0;
         }
         err = errno;
-        made.close();
-        if (err == EEXIST || err == ENOSPC || err == EDQUOT) {
-            std::string().swap(memory_);
-            return err;
-        }
+        if (err == EEXIST || err == ENOSPC || err == EDQUOT) return err;
     }
     // The system makes no unnamed file here: the file is made under its
     // name, and goes again when its content cannot be written.
     const int fd =
         ::open(target_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        err = errno;
-        std::string().swap(memory_);
-        return err;
-    }
-    made.fd_ = fd;
-    made.path_ = target_;
-    err = made.lock(true);
-    if (err == 0) err = made.write_at(0, memory_.data(), memory_.size());
-    if (err == 0) err = made.sync();
-    std::string().swap(memory_);
-    if (err != 0) {
+    if (fd < 0) return errno;
+    File made;
+    if (const int err = fill(fd, &made); err != 0) {
         made.close();
         ::unlink(target_.c_str());
         return err;
@@ -538,7 +526,7 @@ int Replacement::commit_create() {
 }
 
 void Replacement::abandon() {
-    std::string().swap(memory_);
+    memory_ = std::string();
     if (temp_.empty()) {
         file_.close();
         return;
@@ -554,7 +542,7 @@ void remove_leftovers(const std::string& target) {
     const std::string folder = real.substr(0, cut);
     const std::string wanted = fold(std::string_view(real).substr(cut));
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+    for (fs::directory_iterator it(folder_arg(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         const std::string_view of = target_of_temp(entry);

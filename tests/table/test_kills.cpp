@@ -208,8 +208,9 @@ class Kills : public EngineTest, public ::testing::WithParamInterface<Setup> {
             const int reached = run_child(work, delay, run, &started);
             // In a folder that cannot be listed nothing is written beside the
             // files, since the next opening could not clear it away.
-            if (GetParam() == Setup::UnlistedFolder)
+            if (GetParam() == Setup::UnlistedFolder) {
                 EXPECT_EQ(strays(dir()), std::vector<std::string>{}) << context;
+            }
             if (GetParam() == Setup::HardLinked) {
                 for (const char* file : {"MICI.DBF", "MICI.NTX"}) {
                     if (!fs::exists(links_ / file)) continue;
